@@ -1,0 +1,382 @@
+#include "platform/registry/registry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::reg {
+namespace {
+
+thread_local std::string t_error;
+thread_local bool t_inTransaction = false;
+
+std::string systemError(const std::string& what, const std::string& file, int err)
+{
+    return what + " " + file + ": " + std::strerror(err);
+}
+
+// Closes a descriptor on every exit path.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+long long nanoseconds(const timespec& ts) { return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec; }
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string defaultPath()
+{
+    if (const char* v = std::getenv("TARSELSA_REGISTRY"); v && *v)
+        return v;
+    std::string config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') {
+        config = x;
+    } else {
+        std::string home;
+        if (const char* h = std::getenv("HOME"); h && *h) {
+            home = h;
+        } else {
+            passwd pw{};
+            passwd* found = nullptr;
+            char buf[4096];
+            if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
+                home = found->pw_dir;
+        }
+        config = home + "/.config";
+    }
+    return config + "/TarselSA/registry.txt";
+}
+
+}  // namespace
+
+Registry::Stamp Registry::Stamp::of(const struct ::stat& st)
+{
+    return {true, st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+Registry& Registry::instance()
+{
+    static Registry registry;
+    return registry;
+}
+
+std::string Registry::lastError() const { return t_error; }
+
+const std::string& Registry::filePath()
+{
+    if (m_path.empty())
+        m_path = defaultPath();
+    return m_path;
+}
+
+std::string Registry::path()
+{
+    std::lock_guard lock(m_mutex);
+    return filePath();
+}
+
+void Registry::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_path.clear();
+    m_cacheValid = false;
+    m_cache = Loaded{};
+    m_reported.clear();
+}
+
+Registry::Loaded Registry::load(const std::string& file)
+{
+    Loaded loaded;
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno != ENOENT)
+            loaded.damage = systemError("cannot open the registry file", file, errno);
+        else
+            loaded.racy = false;
+        return loaded;  // a missing file is an empty registry
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        loaded.damage = systemError("cannot read the registry file", file, errno);
+        return loaded;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        loaded.damage = "the registry file " + file + " is not a regular file";
+        return loaded;
+    }
+    std::string text;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            loaded.damage = systemError("cannot read the registry file", file, errno);
+            return loaded;
+        }
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    loaded.stamp = Stamp::of(st);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    loaded.racy = nanoseconds(now) - loaded.stamp.mtimeNs < 2000000000LL;
+
+    std::string problem;
+    if (auto tree = Tree::parse(text, &problem)) {
+        loaded.tree = std::move(*tree);
+    } else {
+        loaded.damage = "damaged registry file " + file + ", " + problem
+                        + " (the registry reads as empty and refuses changes until the file is repaired)";
+    }
+    return loaded;
+}
+
+void Registry::reportDamage(const Loaded& loaded)
+{
+    if (loaded.damage.empty() || loaded.damage == m_reported)
+        return;
+    m_reported = loaded.damage;
+    std::fprintf(stderr, "TarselSA: %s\n", loaded.damage.c_str());
+    std::fflush(stderr);
+}
+
+void Registry::refresh()
+{
+    const std::string& file = filePath();
+    if (m_cacheValid && !m_cache.racy) {
+        struct stat st {};
+        Stamp now;
+        if (::stat(file.c_str(), &st) == 0)
+            now = Stamp::of(st);
+        else if (errno != ENOENT)
+            now.size = -1;  // unreadable: never equal to a cached state
+        if (now == m_cache.stamp)
+            return;
+    }
+    m_cache = load(file);
+    m_cacheValid = true;
+    reportDamage(m_cache);
+}
+
+template<class R>
+R Registry::read(const std::function<R(const Tree&)>& op)
+{
+    if (t_inTransaction) {
+        t_error = "the registry cannot be used inside its own transaction";
+        return R{};
+    }
+    try {
+        std::lock_guard lock(m_mutex);
+        refresh();
+        R result = op(m_cache.tree);
+        t_error = m_cache.damage.empty() ? m_cache.tree.lastError() : m_cache.damage;
+        return result;
+    } catch (const std::exception& e) {
+        t_error = std::string("registry read failed: ") + e.what();
+        return R{};
+    }
+}
+
+bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransaction)
+{
+    if (t_inTransaction) {
+        t_error = "the registry cannot be used inside its own transaction";
+        return false;
+    }
+    try {
+        std::lock_guard lock(m_mutex);
+        const std::string file = filePath();
+        const std::filesystem::path target(file);
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+
+        Fd lockFd(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (lockFd.get() < 0) {
+            t_error = systemError("cannot open the lock file", file + ".lock", errno);
+            return false;
+        }
+        while (::flock(lockFd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                t_error = systemError("cannot lock", file + ".lock", errno);
+                return false;
+            }
+        }
+
+        Loaded current = load(file);
+        m_cache = current;
+        m_cacheValid = true;
+        if (!current.damage.empty()) {
+            reportDamage(current);
+            t_error = current.damage;
+            return false;
+        }
+        const std::string before = current.tree.toText();
+
+        bool accepted = false;
+        current.tree.succeed();
+        t_inTransaction = true;
+        try {
+            accepted = edit(current.tree);
+        } catch (const std::exception& e) {
+            t_inTransaction = false;
+            t_error = std::string("registry edit failed: ") + e.what();
+            return false;
+        } catch (...) {
+            t_inTransaction = false;
+            t_error = "registry edit failed";
+            return false;
+        }
+        t_inTransaction = false;
+        if (!accepted) {
+            t_error = !current.tree.lastError().empty() ? current.tree.lastError()
+                      : userTransaction                 ? std::string("the registry transaction was cancelled")
+                                                        : std::string("the registry change was refused");
+            return false;
+        }
+
+        const std::string after = current.tree.toText();
+        if (after == before) {
+            t_error.clear();
+            return true;
+        }
+
+        std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        Fd tempFd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (tempFd.get() < 0) {
+            t_error = systemError("cannot create a temporary file in", folder.string(), errno);
+            return false;
+        }
+        const auto discard = [&](const std::string& what, const std::string& subject) {
+            const int err = errno;
+            tempFd.close();
+            ::unlink(temp.c_str());
+            t_error = systemError(what, subject, err) + "; the registry file is unchanged";
+            return false;
+        };
+        if (!writeAll(tempFd.get(), after))
+            return discard("cannot write", temp);
+        if (::fsync(tempFd.get()) != 0)
+            return discard("cannot sync", temp);
+        tempFd.close();
+        if (::rename(temp.c_str(), file.c_str()) != 0)
+            return discard("cannot replace", file);
+        if (Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd.get() >= 0)
+            ::fsync(dirFd.get());
+
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0) {
+            current.stamp = Stamp::of(st);
+            current.racy = true;
+            m_cache = std::move(current);
+        } else {
+            m_cacheValid = false;
+        }
+        t_error.clear();
+        return true;
+    } catch (const std::exception& e) {
+        t_inTransaction = false;
+        t_error = std::string("registry write failed: ") + e.what();
+        return false;
+    }
+}
+
+bool Registry::transaction(const std::function<bool(Tree&)>& edit)
+{
+    if (!edit) {
+        t_error = "no edit given";
+        return false;
+    }
+    return write(edit, true);
+}
+
+std::optional<std::string> Registry::getString(Hive hive, std::string_view key, std::string_view name)
+{
+    return read<std::optional<std::string>>([&](const Tree& t) { return t.getString(hive, key, name); });
+}
+
+std::optional<std::uint32_t> Registry::getNumber(Hive hive, std::string_view key, std::string_view name)
+{
+    return read<std::optional<std::uint32_t>>([&](const Tree& t) { return t.getNumber(hive, key, name); });
+}
+
+bool Registry::keyExists(Hive hive, std::string_view key)
+{
+    return read<bool>([&](const Tree& t) { return t.keyExists(hive, key); });
+}
+
+std::optional<std::vector<std::string>> Registry::subKeys(Hive hive, std::string_view key)
+{
+    return read<std::optional<std::vector<std::string>>>([&](const Tree& t) { return t.subKeys(hive, key); });
+}
+
+std::optional<std::vector<std::string>> Registry::valueNames(Hive hive, std::string_view key)
+{
+    return read<std::optional<std::vector<std::string>>>([&](const Tree& t) { return t.valueNames(hive, key); });
+}
+
+bool Registry::setString(Hive hive, std::string_view key, std::string_view name, std::string_view value)
+{
+    return write([&](Tree& t) { return t.setString(hive, key, name, value); }, false);
+}
+
+bool Registry::setNumber(Hive hive, std::string_view key, std::string_view name, std::uint32_t value)
+{
+    return write([&](Tree& t) { return t.setNumber(hive, key, name, value); }, false);
+}
+
+bool Registry::deleteValue(Hive hive, std::string_view key, std::string_view name)
+{
+    return write([&](Tree& t) { return t.deleteValue(hive, key, name); }, false);
+}
+
+bool Registry::deleteKey(Hive hive, std::string_view key)
+{
+    return write([&](Tree& t) { return t.deleteKey(hive, key); }, false);
+}
+
+bool Registry::createKey(Hive hive, std::string_view key)
+{
+    return write([&](Tree& t) { return t.createKey(hive, key); }, false);
+}
+
+}  // namespace platform::reg

@@ -1,0 +1,173 @@
+#pragma once
+// Per-user registry: two hives of hierarchical keys holding typed values (text and 32-bit number).
+//
+// Keys are addressed by a path of names separated by backslashes, relative to a hive
+// ("Software\\Brondal\\TarselSA\\Settings"); the empty path is the hive's root. A key name is not
+// empty and holds no backslash and no control character. Key and value names are valid UTF-8 and
+// are compared without regard to case (Unicode case folding); a name keeps the spelling it was
+// first written with. The default value of a key is the value with the empty name "".
+// Writing a value creates the missing keys on its path.
+//
+// Storage: one UTF-8 text file per user holding both hives, at $TARSELSA_REGISTRY when set,
+// else ${XDG_CONFIG_HOME:-$HOME/.config}/TarselSA/registry.txt. Format:
+//
+//   ; comment (lines starting with ';' or '#'; blank lines are ignored)
+//   [HKEY_CURRENT_USER\Software\Brondal\TarselSA\Settings]
+//   "SerialPortNumber"=dword:00000003
+//   "LastDocumentPath"="/home/user/Панель 1.tsl"
+//   @="text of the default value"
+//
+// One section per key, headed by the hive name (HKEY_CURRENT_USER or HKEY_CLASSES_ROOT) and the
+// key path; a section without values is an empty key. A section names its parents implicitly. A
+// value line is a quoted name, or @ for the default value, then '=', then a quoted text or
+// dword: and one to eight hex digits. Inside quotes: \\ \" \n \r \t and \xHH (one byte) are the
+// escapes; a raw '"' or '\' is an error. Any other line is an error, and so is a value named
+// twice in one key.
+//
+// Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
+// file is re-read, changed, written to a temporary file in the same folder, synced and renamed
+// over the old one. Reads take the latest file content (the file is re-read when it changed).
+//
+// A damaged file (unparseable line, bad escape, bad number, unreadable file) is reported with
+// its path and line through lastError() and once on standard error. Reads then see an empty
+// registry; every write is refused (returns false) and the file is left untouched, so that the
+// user can repair it and lose nothing.
+//
+// No function throws; failures return false or std::nullopt and set lastError().
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <variant>
+#include <vector>
+
+namespace platform::reg {
+
+enum class Hive { CurrentUser, ClassesRoot };
+
+// "HKEY_CURRENT_USER" or "HKEY_CLASSES_ROOT".
+std::string_view hiveName(Hive hive);
+
+// The in-memory registry: the same operations as Registry, without I/O and without locking.
+class Tree {
+public:
+    std::optional<std::string> getString(Hive hive, std::string_view key, std::string_view name) const;
+    std::optional<std::uint32_t> getNumber(Hive hive, std::string_view key, std::string_view name) const;
+    bool setString(Hive hive, std::string_view key, std::string_view name, std::string_view value);
+    bool setNumber(Hive hive, std::string_view key, std::string_view name, std::uint32_t value);
+    bool deleteValue(Hive hive, std::string_view key, std::string_view name);
+    bool deleteKey(Hive hive, std::string_view key);  // the key and everything below it
+    bool createKey(Hive hive, std::string_view key);  // true also when it exists already
+    bool keyExists(Hive hive, std::string_view key) const;
+    // Names in their stored spelling, ordered without regard to case; nullopt for a missing key.
+    std::optional<std::vector<std::string>> subKeys(Hive hive, std::string_view key) const;
+    std::optional<std::vector<std::string>> valueNames(Hive hive, std::string_view key) const;
+
+    // Message of the last failed operation on this tree; empty after a success.
+    const std::string& lastError() const { return m_error; }
+
+    // The file form. parse() fills *error with "<line>: <what>" and returns nullopt on bad text.
+    std::string toText() const;
+    static std::optional<Tree> parse(std::string_view text, std::string* error);
+
+    bool operator==(const Tree& other) const;
+
+private:
+    friend class Registry;
+
+    struct Value {
+        std::string name;
+        std::variant<std::string, std::uint32_t> data;
+        bool operator==(const Value&) const = default;
+    };
+    struct Node {
+        std::string name;
+        std::map<std::string, Node> children;  // by folded name
+        std::map<std::string, Value> values;   // by folded name
+        bool operator==(const Node&) const = default;
+    };
+
+    const Node* find(Hive hive, std::string_view key) const;
+    Node* findOrCreate(Hive hive, std::string_view key);
+    const Value* findValue(Hive hive, std::string_view key, std::string_view name) const;
+    template<class T>
+    std::optional<T> getTyped(Hive hive, std::string_view key, std::string_view name) const;
+    bool setValue(Hive hive, std::string_view key, std::string_view name,
+                  std::variant<std::string, std::uint32_t> data);
+    bool fail(std::string message) const;
+    bool succeed() const;
+
+    Node m_roots[2];
+    mutable std::string m_error;
+};
+
+// The process-wide registry backed by the user's file.
+class Registry {
+public:
+    static Registry& instance();
+
+    std::optional<std::string> getString(Hive hive, std::string_view key, std::string_view name);
+    std::optional<std::uint32_t> getNumber(Hive hive, std::string_view key, std::string_view name);
+    bool setString(Hive hive, std::string_view key, std::string_view name, std::string_view value);
+    bool setNumber(Hive hive, std::string_view key, std::string_view name, std::uint32_t value);
+    bool deleteValue(Hive hive, std::string_view key, std::string_view name);
+    bool deleteKey(Hive hive, std::string_view key);
+    bool createKey(Hive hive, std::string_view key);
+    bool keyExists(Hive hive, std::string_view key);
+    std::optional<std::vector<std::string>> subKeys(Hive hive, std::string_view key);
+    std::optional<std::vector<std::string>> valueNames(Hive hive, std::string_view key);
+
+    // Runs edit on the current content under the file lock and writes the result as one change.
+    // edit returning false (or throwing) cancels: nothing is written. The edit must work on the
+    // Tree it is given; calling the Registry from inside it fails.
+    bool transaction(const std::function<bool(Tree&)>& edit);
+
+    // Message of the calling thread's last failed Registry call; empty after a success.
+    std::string lastError() const;
+
+    // The file in use.
+    std::string path();
+
+    // Forgets the cached content and evaluates the file path again (after TARSELSA_REGISTRY changed).
+    void reset();
+
+private:
+    Registry() = default;
+
+    struct Stamp {
+        bool exists = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        long long mtimeNs = 0;
+        long long ctimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+        static Stamp of(const struct ::stat& st);
+    };
+    struct Loaded {
+        Tree tree;
+        std::string damage;  // empty when the file was read and parsed
+        Stamp stamp;
+        bool racy = true;  // changed too recently for the stamp to prove it unchanged later
+    };
+
+    template<class R>
+    R read(const std::function<R(const Tree&)>& op);
+    bool write(const std::function<bool(Tree&)>& edit, bool userTransaction);
+    const std::string& filePath();
+    void refresh();
+    Loaded load(const std::string& file);
+    void reportDamage(const Loaded& loaded);
+
+    std::mutex m_mutex;
+    std::string m_path;
+    bool m_cacheValid = false;
+    Loaded m_cache;
+    std::string m_reported;  // the damage last printed to standard error
+};
+
+}  // namespace platform::reg

@@ -1,0 +1,388 @@
+#include "platform/registry/registry.h"
+#include "platform/registry/testregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform::reg;
+
+namespace {
+
+constexpr auto CU = Hive::CurrentUser;
+constexpr auto CR = Hive::ClassesRoot;
+const char* const kApp = "Software\\Brondal\\TarselSA";
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    Registry& reg = Registry::instance();
+    ScopedTestRegistry scoped;
+};
+
+TEST_F(RegistryTest, ValuesPersistAcrossReloadInAReadableFile)
+{
+    EXPECT_EQ(reg.path(), scoped.path());
+    ASSERT_TRUE(reg.setNumber(CU, "Software\\Brondal\\TarselSA\\Settings", "SerialPortNumber", 3));
+    ASSERT_TRUE(reg.setNumber(CU, "Software\\Brondal\\TarselSA\\Settings", "Big", 0xFFFFFFFFu));
+    ASSERT_TRUE(reg.setString(CR, "ParamVault.ParamVault", "", "ParamVault Class"));
+    ASSERT_TRUE(reg.createKey(CR, "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}\\Programmable"));
+
+    const std::string text = readFile(scoped.path());
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Settings]\n"
+                        "\"Big\"=dword:ffffffff\n\"SerialPortNumber\"=dword:00000003\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[HKEY_CLASSES_ROOT\\ParamVault.ParamVault]\n@=\"ParamVault Class\"\n"), std::string::npos)
+        << text;
+
+    reg.reset();
+    EXPECT_EQ(reg.getNumber(CU, "Software\\Brondal\\TarselSA\\Settings", "SerialPortNumber"), 3u);
+    EXPECT_EQ(reg.getNumber(CU, "Software\\Brondal\\TarselSA\\Settings", "Big"), 0xFFFFFFFFu);
+    EXPECT_EQ(reg.getString(CR, "ParamVault.ParamVault", ""), "ParamVault Class");
+    EXPECT_TRUE(reg.keyExists(CR, "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}\\Programmable"));
+    EXPECT_FALSE(reg.keyExists(CU, "CLSID"));  // hives are separate
+    EXPECT_EQ(reg.subKeys(CR, "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}"),
+              std::vector<std::string>{"Programmable"});
+    EXPECT_EQ(reg.valueNames(CR, "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}\\Programmable"),
+              std::vector<std::string>{});
+}
+
+TEST_F(RegistryTest, MissingFileReadsAsEmptyAndMissesAreReported)
+{
+    EXPECT_FALSE(reg.getString(CU, kApp, "x"));
+    EXPECT_NE(reg.lastError().find("no key"), std::string::npos);
+    EXPECT_FALSE(reg.subKeys(CU, kApp));
+    EXPECT_TRUE(reg.keyExists(CU, ""));
+    EXPECT_FALSE(std::filesystem::exists(scoped.path()));
+
+    ASSERT_TRUE(reg.setString(CU, kApp, "Text", "5"));
+    EXPECT_FALSE(reg.getNumber(CU, kApp, "Text"));  // no coercion between types
+    EXPECT_NE(reg.lastError().find("is a text"), std::string::npos);
+    EXPECT_FALSE(reg.getString(CU, kApp, "Other"));
+    EXPECT_FALSE(reg.deleteValue(CU, kApp, "Other"));
+    EXPECT_TRUE(reg.getString(CU, kApp, "Text"));
+    EXPECT_EQ(reg.lastError(), "");
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheirFirstSpelling)
+{
+    ASSERT_TRUE(reg.setNumber(CU, "Software\\Brondal\\TarselSA\\Settings", "LoadLastFileFlag", 1));
+    ASSERT_TRUE(reg.setString(CU, "SOFTWARE\\brondal\\TarselSA\\SETTINGS", "LastDocumentPath", "/a.tsl"));
+    ASSERT_TRUE(reg.setNumber(CU, "Software\\Brondal\\TarselSA\\settings", "LOADLASTFILEFLAG", 0));
+
+    EXPECT_EQ(reg.subKeys(CU, kApp), std::vector<std::string>{"Settings"});
+    EXPECT_EQ(reg.valueNames(CU, "software\\brondal\\tarselsa\\settings"),
+              (std::vector<std::string>{"LastDocumentPath", "LoadLastFileFlag"}));
+    EXPECT_EQ(reg.getNumber(CU, "Software\\Brondal\\TarselSA\\SETTINGS", "loadlastfileflag"), 0u);
+    EXPECT_EQ(reg.getString(CU, "Software\\Brondal\\TarselSA\\Settings", "lastdocumentpath"), "/a.tsl");
+
+    // Unicode-aware folding.
+    ASSERT_TRUE(reg.setString(CU, "Ключ\\Ärger", "Имя", "1"));
+    EXPECT_EQ(reg.getString(CU, "КЛЮЧ\\äRGER", "иМЯ"), "1");
+    EXPECT_EQ(reg.subKeys(CU, ""), (std::vector<std::string>{"Software", "Ключ"}));
+}
+
+TEST_F(RegistryTest, DefaultValueHasTheEmptyName)
+{
+    const std::string key = "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}\\InprocServer32";
+    ASSERT_TRUE(reg.setString(CR, key, "", "/usr/lib/tarselsa/libparamvault.so"));
+    ASSERT_TRUE(reg.setString(CR, key, "ThreadingModel", "Apartment"));
+    ASSERT_TRUE(reg.setString(CR, key, "@", "a value named @"));
+    reg.reset();
+    EXPECT_EQ(reg.getString(CR, key, ""), "/usr/lib/tarselsa/libparamvault.so");
+    EXPECT_EQ(reg.getString(CR, key, "@"), "a value named @");
+    EXPECT_EQ(reg.valueNames(CR, key), (std::vector<std::string>{"", "@", "ThreadingModel"}));
+    ASSERT_TRUE(reg.deleteValue(CR, key, ""));
+    EXPECT_FALSE(reg.getString(CR, key, ""));
+    EXPECT_EQ(reg.getString(CR, key, "ThreadingModel"), "Apartment");
+}
+
+TEST_F(RegistryTest, DeleteKeyRemovesEverythingBelow)
+{
+    ASSERT_TRUE(reg.setString(CR, "Component Categories\\{CAT}", "400", "Device components"));
+    ASSERT_TRUE(reg.setString(CR, "CLSID\\{A}\\Implemented Categories\\{CAT}", "", ""));
+    ASSERT_TRUE(reg.setString(CR, "CLSID\\{A}\\InprocServer32", "", "/m.so"));
+    ASSERT_TRUE(reg.setString(CR, "CLSID\\{A}", "", "A Class"));
+    ASSERT_TRUE(reg.createKey(CR, "CLSID\\{B}"));
+
+    ASSERT_TRUE(reg.deleteKey(CR, "clsid\\{a}"));
+    EXPECT_FALSE(reg.keyExists(CR, "CLSID\\{A}"));
+    EXPECT_FALSE(reg.keyExists(CR, "CLSID\\{A}\\Implemented Categories\\{CAT}"));
+    EXPECT_EQ(reg.subKeys(CR, "CLSID"), std::vector<std::string>{"{B}"});
+    EXPECT_EQ(reg.getString(CR, "Component Categories\\{CAT}", "400"), "Device components");
+
+    // A key made again starts empty.
+    ASSERT_TRUE(reg.createKey(CR, "CLSID\\{A}"));
+    EXPECT_EQ(reg.subKeys(CR, "CLSID\\{A}"), std::vector<std::string>{});
+    EXPECT_FALSE(reg.getString(CR, "CLSID\\{A}", ""));
+
+    EXPECT_FALSE(reg.deleteKey(CR, "CLSID\\{missing}"));
+    EXPECT_FALSE(reg.deleteKey(CR, ""));  // a hive's root stays
+    EXPECT_TRUE(reg.keyExists(CR, "CLSID\\{B}"));
+}
+
+TEST_F(RegistryTest, InvalidKeyPathsAreRefused)
+{
+    for (const char* key : {"a\\\\b", "\\a", "a\\", "a\x01" "b", "a\nb", "\xff"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(reg.setString(CU, key, "v", "x"));
+        EXPECT_NE(reg.lastError().find("invalid key path"), std::string::npos) << reg.lastError();
+        EXPECT_FALSE(reg.createKey(CU, key));
+        EXPECT_FALSE(reg.keyExists(CU, key));
+    }
+    EXPECT_FALSE(reg.setString(CU, "a", "\xc3", "x"));  // value name not UTF-8
+    EXPECT_FALSE(std::filesystem::exists(scoped.path()));
+}
+
+TEST_F(RegistryTest, SpecialCharactersRoundTrip)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"quote\"name", "say \"hi\""},
+        {"back\\slash", "C:\\dir\\file \\\\ \\n"},
+        {"lines", "one\ntwo\r\nthree\tend"},
+        {"control", std::string("nul\0soh\x01" "del\x7f", 11)},
+        {"Путь", "Файл \"Tarsel-SA\" Вер. 3 ё"},
+        {"trailing", "spaces and = signs  "},
+        {"", "[HKEY_CURRENT_USER\\x]\n\"a\"=dword:1"},
+    };
+    const std::string key = "Кириллица\\with space ]\\x";
+    for (const auto& [name, value] : cases)
+        ASSERT_TRUE(reg.setString(CU, key, name, value)) << reg.lastError();
+
+    const std::string text = readFile(scoped.path());
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Кириллица\\with space ]\\x]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Путь\"=\"Файл \\\"Tarsel-SA\\\" Вер. 3 ё\""), std::string::npos) << text;
+
+    reg.reset();
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(reg.getString(CU, key, name), value);
+    }
+    EXPECT_EQ(reg.subKeys(CU, "Кириллица"), std::vector<std::string>{"with space ]"});
+    EXPECT_EQ(reg.valueNames(CU, key)->size(), cases.size());
+}
+
+TEST(RegistryTreeTest, HandWrittenFileIsAccepted)
+{
+    const std::string text = "\xEF\xBB\xBF; edited by hand\r\n"
+                             "# another comment\r\n"
+                             "\r\n"
+                             "  [hkey_current_user\\Software\\Brondal]  \r\n"
+                             "\"N\" = DWORD:2A\r\n"
+                             "@ = \"x\\x41\"\r\n"
+                             "[HKEY_CURRENT_USER]\n"
+                             "\"RootValue\"=dword:0\n"
+                             "[HKEY_CURRENT_USER\\Software\\BRONDAL]\n"
+                             "\"M\"=\"merged\"";
+    std::string error;
+    const auto tree = Tree::parse(text, &error);
+    ASSERT_TRUE(tree) << error;
+    EXPECT_EQ(tree->getNumber(CU, "Software\\Brondal", "n"), 42u);
+    EXPECT_EQ(tree->getString(CU, "Software\\Brondal", ""), "xA");
+    EXPECT_EQ(tree->getString(CU, "Software\\Brondal", "M"), "merged");
+    EXPECT_EQ(tree->getNumber(CU, "", "RootValue"), 0u);
+
+    const auto again = Tree::parse(tree->toText(), &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(*again == *tree);
+}
+
+struct Damage {
+    const char* text;
+    int line;
+    const char* what;
+};
+
+TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
+{
+    const Damage cases[] = {
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"bad \\q escape\"\n", 2, "bad escape"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\\x4\"\n", 2, "bad escape"},
+        {"[HKEY_CURRENT_USER\\A]\n\n\"v\"=dword:123456789\n", 3, "bad number"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=dword:\n", 2, "bad number"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=dword:12zz\n", 2, "unexpected text"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=42\n", 2, "dword"},
+        {"; ok\n[HKEY_CURRENT_USER\\A]\n\"v\"=\"not closed\n", 3, "not closed"},
+        {"garbage\n", 1, "unrecognised line"},
+        {"\"v\"=\"x\"\n", 1, "before the first section"},
+        {"[HKEY_LOCAL_MACHINE\\A]\n", 1, "unknown hive"},
+        {"[HKEY_CURRENT_USER\\A\\\\B]\n", 1, "empty key name"},
+        {"[HKEY_CURRENT_USER\\A\n", 1, "not closed"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"1\"\n\"V\"=\"2\"\n", 3, "twice"},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"\n", 2, "'='"},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.text);
+        writeFile(scoped.path(), d.text);
+        reg.reset();
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(reg.getString(CU, "A", "v"));
+        const std::string error = reg.lastError();
+        EXPECT_NE(error.find(scoped.path()), std::string::npos) << error;
+        EXPECT_NE(error.find("line " + std::to_string(d.line) + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(d.what), std::string::npos) << error;
+        EXPECT_FALSE(reg.keyExists(CU, "A"));  // reads see an empty registry
+
+        EXPECT_FALSE(reg.setString(CU, "A", "v", "repaired?"));
+        EXPECT_EQ(reg.lastError(), error);
+        EXPECT_FALSE(reg.deleteKey(CU, "A"));
+        EXPECT_FALSE(reg.transaction([](Tree& t) { return t.createKey(CU, "B"); }));
+        const std::string printed = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(readFile(scoped.path()), d.text);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scoped.folder()), {}), 2)
+            << "only the file and its lock";
+        // Reported once on standard error.
+        const auto first = printed.find(error);
+        ASSERT_NE(first, std::string::npos) << printed;
+        EXPECT_EQ(printed.find(error, first + 1), std::string::npos) << printed;
+    }
+
+    // Once repaired, everything works again.
+    writeFile(scoped.path(), "[HKEY_CURRENT_USER\\A]\n\"v\"=\"fixed\"\n");
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "fixed");
+    EXPECT_TRUE(reg.setString(CU, "A", "w", "new"));
+}
+
+TEST_F(RegistryTest, UnreadableFileIsNotReplaced)
+{
+    std::filesystem::create_directory(scoped.path());  // a folder where the file should be
+    EXPECT_FALSE(reg.setString(CU, "A", "v", "x"));
+    EXPECT_NE(reg.lastError().find(scoped.path()), std::string::npos) << reg.lastError();
+    EXPECT_TRUE(std::filesystem::is_directory(scoped.path()));
+}
+
+TEST_F(RegistryTest, TransactionAppliesAllOrNothing)
+{
+    ASSERT_TRUE(reg.setString(CR, "Keep", "", "kept"));
+    const std::string before = readFile(scoped.path());
+
+    EXPECT_FALSE(reg.transaction([](Tree& t) {
+        t.setString(CR, "CLSID\\{X}", "", "X Class");
+        t.deleteKey(CR, "Keep");
+        return false;
+    }));
+    EXPECT_NE(reg.lastError().find("cancelled"), std::string::npos);
+    EXPECT_FALSE(reg.transaction([](Tree& t) -> bool {
+        t.deleteKey(CR, "Keep");
+        throw std::runtime_error("boom");
+    }));
+    EXPECT_NE(reg.lastError().find("boom"), std::string::npos);
+    EXPECT_FALSE(reg.transaction([](Tree& t) { return t.deleteValue(CR, "Keep", "missing"); }));
+    EXPECT_NE(reg.lastError().find("no value \"missing\""), std::string::npos) << reg.lastError();
+    EXPECT_FALSE(reg.transaction([&](Tree&) { return reg.setString(CR, "Nested", "", "x"); }));
+    EXPECT_EQ(readFile(scoped.path()), before);
+    EXPECT_EQ(reg.getString(CR, "Keep", ""), "kept");
+
+    ASSERT_TRUE(reg.transaction([](Tree& t) {
+        return t.setString(CR, "TarselSA.MemoryMapDump.DMP", "", "dump")
+               && t.setString(CR, ".dmp", "", "TarselSA.MemoryMapDump.DMP") && t.deleteKey(CR, "Keep")
+               && t.getString(CR, ".DMP", "") == "TarselSA.MemoryMapDump.DMP";
+    }));
+    EXPECT_FALSE(reg.keyExists(CR, "Keep"));
+    EXPECT_EQ(reg.getString(CR, ".dmp", ""), "TarselSA.MemoryMapDump.DMP");
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNothing)
+{
+    // Two processes, each with two threads, writing distinct values under one key.
+    const std::string key = "Software\\Brondal\\TarselSA\\Race";
+    constexpr int kPerWriter = 100;
+    ASSERT_TRUE(reg.createKey(CU, key));
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            auto writer = [&](int t) {
+                for (int i = 0; i < kPerWriter; ++i) {
+                    const std::string name = "p" + std::to_string(c) + "t" + std::to_string(t) + "_" + std::to_string(i);
+                    if (!Registry::instance().setNumber(CU, key, name, static_cast<std::uint32_t>(i)))
+                        ok = false;
+                }
+            };
+            std::thread other(writer, 1);
+            writer(0);
+            other.join();
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto names = reg.valueNames(CU, key);
+    ASSERT_TRUE(names);
+    EXPECT_EQ(names->size(), 4u * kPerWriter);
+    EXPECT_EQ(reg.getNumber(CU, key, "p1t1_99"), 99u);
+    EXPECT_EQ(reg.getNumber(CU, key, "p0t0_0"), 0u);
+}
+
+TEST_F(RegistryTest, ReadsSeeChangesFromOtherProcesses)
+{
+    // Files dated an hour back, so the cache trusts its stamp instead of re-reading anyway.
+    const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto putFile = [&](const std::string& value) {
+        Tree tree;
+        tree.setString(CU, "A", "v", value);
+        const std::string temp = scoped.path() + ".tmp";
+        writeFile(temp, tree.toText());
+        std::filesystem::last_write_time(temp, past);
+        std::filesystem::rename(temp, scoped.path());
+    };
+    putFile("old");
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "old");
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "old");
+    putFile("new");  // same size, same date: only the file's identity differs
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "new");
+
+    // An edit in place, and a write through the registry.
+    writeFile(scoped.path(), "[HKEY_CURRENT_USER\\A]\n\"v\"=\"edited\"\n");
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "edited");
+    ASSERT_TRUE(reg.setString(CU, "A", "w", "1"));
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "edited");
+    std::filesystem::remove(scoped.path());
+    EXPECT_FALSE(reg.keyExists(CU, "A"));
+}
+
+TEST(ScopedTestRegistryTest, RestoresThePreviousFile)
+{
+    ::setenv("TARSELSA_REGISTRY", "/nonexistent/outer.txt", 1);
+    Registry::instance().reset();
+    std::string inner;
+    {
+        ScopedTestRegistry scoped;
+        inner = scoped.folder();
+        EXPECT_EQ(Registry::instance().path(), scoped.path());
+        ASSERT_TRUE(Registry::instance().setString(CU, "A", "", "x"));
+    }
+    EXPECT_EQ(Registry::instance().path(), "/nonexistent/outer.txt");
+    EXPECT_FALSE(std::filesystem::exists(inner));
+    ::unsetenv("TARSELSA_REGISTRY");
+    Registry::instance().reset();
+}
+
+}  // namespace
