@@ -1,0 +1,15 @@
+// main() of every test program: points the tests at the build's folders and the headless window
+// system, whether they run under ctest or by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("TARSELSA_TEST_OUTPUT", TARSELSA_TEST_OUTPUT_DIR, 0);
+    setenv("TARSELSA_BIN_DIR", TARSELSA_BIN_DIR_PATH, 0);
+    setenv("TARSELSA_LIB_DIR", TARSELSA_LIB_DIR_PATH, 0);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
