@@ -22,7 +22,8 @@
 // value line is a quoted name, or @ for the default value, then '=', then a quoted text or
 // dword: and one to eight hex digits. Inside quotes: \\ \" \n \r \t and \xHH (one byte) are the
 // escapes; a raw '"' or '\' is an error. Any other line is an error, and so is a value named
-// twice in one key.
+// twice in one key. Hand edits may indent lines, put blanks around '=', write the hive name and
+// "dword:" in any case, and use CR LF line ends.
 //
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed
