@@ -1,0 +1,46 @@
+#pragma once
+// The .tsl parameter-set file: one line per parameter, "name=value", Windows-1251 bytes, CR LF
+// written, CR LF or LF read. The name ends at the first "=". A line without "=" continues on the
+// next line (the two are joined with a line feed: names may hold line breaks); such a line at the
+// very end of the file is dropped. Texts here are the raw Windows-1251 bytes.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+namespace paramvault {
+
+// Name -> value, both as stored (case-sensitive, untrimmed).
+using ParamMap = std::map<std::string, std::string>;
+
+struct TslEntry {
+    std::string name;
+    std::string value;
+    bool operator==(const TslEntry&) const = default;
+};
+
+// Pairs of the file text in file order (repeated names included). With complete == false the
+// text was cut short: its unterminated last line is not taken.
+std::vector<TslEntry> parseTsl(std::string_view text, bool complete = true);
+
+// The file text of a map: "name=value" lines, every line feed written as CR LF.
+std::string serializeTsl(const ParamMap& map);
+
+// Whether a pair reads back unchanged from the file: the name holds no "=" and the value no line
+// feed.
+bool isStorableName(std::string_view name);
+bool isStorableValue(std::string_view value);
+
+enum class TslLoadStatus { Ok, Duplicate, ReadError };
+
+// Adds the pairs of a file to `map` in file order. Stops at the first name the map already holds
+// (Duplicate, with that name in *duplicate) or at a read error (ReadError); the pairs before stay.
+TslLoadStatus loadTslFile(const QString& path, ParamMap& map, std::string* duplicate = nullptr);
+
+// Writes the map to a temporary file beside `path` and renames it over `path` only when all was
+// written and flushed; on failure the old file is untouched. *error receives the reason.
+bool saveTslFile(const QString& path, const ParamMap& map, QString* error = nullptr);
+
+}  // namespace paramvault
