@@ -4,6 +4,12 @@
 
 #include <cstdlib>
 
+// The font library keeps its configuration until the process ends; that is not ours to free.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,0 +1,50 @@
+#pragma once
+// Edit over a fixed mask, typed in overwrite mode. Mask characters: '#' a decimal digit, '?' a
+// letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
+// is. A refused character leaves the text unchanged. Inherited setText is hidden on purpose: the
+// text always keeps the mask's shape.
+#include <QLineEdit>
+#include <QString>
+
+class NewMaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit NewMaskEdit(QWidget* parent = nullptr);
+
+    // Every entry position of the shown text becomes the placeholder.
+    void setMask(const QString& mask, QChar placeholder = QLatin1Char('_'));
+    // Fills the entry positions from the left with the characters of `text` (unchecked), the rest
+    // with the placeholder.
+    void setText(const QString& text);
+    // The characters at the entry positions.
+    QString getText() const;
+    QString getMask() const { return m_mask; }
+    QChar placeholder() const { return m_placeholder; }
+    // True when the mask character at `position` is a literal.
+    bool isMaskChar(int position) const;
+    // After Backspace: moves left over literals; otherwise the first entry position at or after
+    // `position` (or the end).
+    int gotoNextEntryChar(int position) const;
+    // Whether `character` may stand at `position`; at a literal position it becomes the literal.
+    bool getReplacementChar(int position, QChar& character) const;
+
+    // Typed letters become capitals.
+    void setUpperCase(bool upper) { m_upperCase = upper; }
+    bool isUpperCase() const { return m_upperCase; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool isEntryPosition(int position) const;
+    int firstEntryAtOrAfter(int position) const;
+    void onTextEdited(const QString& text);
+    void display(const QString& text);
+
+    QChar m_placeholder = QLatin1Char('_');
+    QString m_mask;
+    QString m_text;  // the current text
+    bool m_lastKeyDelete = false;
+    bool m_lastKeyBackspace = false;
+    bool m_upperCase = false;
+};

@@ -1,0 +1,107 @@
+// The control base used directly: guards, binding, creation failures, exceptions and texts.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "common/components/devicecontrolfactory.h"
+#include "common/components/exceptions.h"
+#include "common/components/strings.h"
+#include "interfaces/windowmessages.h"
+#include "platform/com/dispatch.h"
+#include "support.h"
+#include "testcontrol.h"
+
+using namespace platform::com;
+using cctest::FakeHost;
+using cctest::TestImage;
+
+namespace {
+
+class ControlBase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { cctest::app(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(CreateDeviceControl<CTestComponentCtrl_>(IControlWidget_::iid, control.putVoid()), S_OK);
+        control->SetParentWidget(&host);
+        ctrl = static_cast<CTestComponentCtrl_*>(control->Widget());
+        ASSERT_EQ(control.as(dispatch), S_OK);
+    }
+
+    HRESULT load(const TestImage& image)
+    {
+        return dispatchCall(dispatch.get(), DISPID_DeviceComponent_LoadFromMemoryMap, DISPATCH_METHOD,
+                            {image.variant()});
+    }
+
+    FakeHost host;
+    ComPtr<IControlWidget_> control;
+    ComPtr<IDispatch> dispatch;
+    CTestComponentCtrl_* ctrl = nullptr;
+};
+
+TEST_F(ControlBase, NestedGuardsHoldBackNoticesUntilTheOuterOneCloses)
+{
+    QLineEdit* edit = ctrl->firstPage().valueEdit;
+    {
+        CDeviceComponentCtrlBase_::TInternalChangesMode_ outer(*ctrl);
+        {
+            CDeviceComponentCtrlBase_::TInternalChangesMode_ inner(*ctrl);
+            edit->setText(QStringLiteral("1"));
+        }
+        edit->setText(QStringLiteral("2"));
+        EXPECT_TRUE(ctrl->IsInternalChange());
+    }
+    EXPECT_EQ(host.count(WM_DEVICE_MODIFIED), 0);
+    edit->setText(QStringLiteral("3"));
+    EXPECT_EQ(host.count(WM_DEVICE_MODIFIED), 1);
+}
+
+TEST_F(ControlBase, ARefusedBindKeepsTheEarlierBinding)
+{
+    TestImage first(16);
+    ASSERT_EQ(load(first), S_OK);
+    EXPECT_TRUE(ctrl->IsModified());
+    const std::uint8_t* bound = ctrl->BoundImage().data();
+    TestImage shortImage(15);
+    EXPECT_EQ(load(shortImage), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(dispatchCall(dispatch.get(), DISPID_DeviceComponent_SaveToMemoryMap, DISPATCH_METHOD,
+                           {Variant(std::int32_t(0)), Variant(std::uint8_t(0))}),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(ctrl->BoundImage().data(), bound);
+    EXPECT_EQ(ctrl->BoundImage().size(), 16u);
+
+    TestImage larger(64);
+    ASSERT_EQ(load(larger), S_OK);
+    EXPECT_EQ(ctrl->BoundImage().size(), 64u) << "a longer image than the model's is fine";
+}
+
+// A control whose pages cannot be made.
+class CBrokenCtrl_ : public CTestComponentCtrl_ {
+protected:
+    void InitProperiesPages() override { throw TException_("no pages"); }
+};
+
+TEST_F(ControlBase, AControlWhosePagesCannotBeMadeIsNotCreated)
+{
+    ComPtr<IDispatch> broken;
+    EXPECT_EQ(CreateDeviceControl<CBrokenCtrl_>(IDispatch::iid, broken.putVoid()), E_FAIL);
+    EXPECT_FALSE(broken);
+}
+
+TEST(ComponentCommonTexts, ExceptionsCarryTheirMessageAndTheTableHoldsTheHeaders)
+{
+    try {
+        throw TInvalidValueException_(QStringLiteral("Номер объекта вне диапазона"));
+    } catch (const TException_& e) {
+        const TException_ copy(e);
+        EXPECT_EQ(copy.Message(), QStringLiteral("Номер объекта вне диапазона"));
+        EXPECT_STREQ(static_cast<const char*>(copy), "Номер объекта вне диапазона");
+    }
+    EXPECT_EQ(CDeviceComponentCtrlBase_::GetReadMemoryMapErrorMessageHeader(),
+              QStringLiteral("Ошибка считывания карты памяти:\n"));
+    EXPECT_TRUE(ComponentCommonString(13006).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The masked edit and the hex edit.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "common/components/hexvalueedit.h"
+#include "common/components/newmaskedit.h"
+#include "platform/ui/help.h"
+#include "platform/ui/messageboxrecorder.h"
+#include "support.h"
+
+using namespace platform::com;
+
+namespace {
+
+struct TypingCase {
+    const char* name;
+    const char* mask;
+    char placeholder;
+    bool upperCase;
+    const char* start;  // text given with setText, or null
+    int caret;
+    std::vector<Qt::Key> keys;  // pressed first; the caret is put back before `typed`
+    const char* typed;
+    const char* expected;
+    int expectedCaret;
+};
+
+TEST(NewMaskEdit, TypingOverTheMask)
+{
+    cctest::app();
+    const std::vector<TypingCase> cases{
+        {"digit refused where a letter goes", "??", 'A', false, nullptr, 0, {}, "1", "AA", 1},
+        {"letter accepted", "??", 'A', false, nullptr, 0, {}, "b", "bA", 1},
+        {"upper-case style", "??", 'A', true, nullptr, 0, {}, "b", "BA", 1},
+        {"literals are skipped", "##-##", '_', false, nullptr, 0, {}, "1234", "12-34", 5},
+        {"typing on a literal keeps it", "##-##", '_', false, nullptr, 2, {}, "5", "__-__", 3},
+        {"letter refused where a digit goes", "##", '_', false, nullptr, 0, {}, "a", "__", 1},
+        {"non-hex refused", "xx", '0', false, nullptr, 0, {}, "g", "00", 1},
+        {"nothing beyond the mask", "##", '_', false, "12", 2, {}, "3", "12", 2},
+        {"Backspace clears the entry before the caret", "##-##", '_', false, "1234", 5, {Qt::Key_Backspace}, "",
+         "12-3_", 4},
+        {"Backspace over a literal keeps it", "##-##", '_', false, "1234", 3, {Qt::Key_Backspace}, "", "12-34", 2},
+        {"Delete clears the entry at the caret", "##-##", '_', false, "1234", 0, {Qt::Key_Delete}, "", "_2-34", 1},
+        {"Delete moves past a literal", "##-##", '_', false, "1234", 1, {Qt::Key_Delete}, "", "1_-34", 3},
+        {"typing after Delete overwrites again", "##-##", '_', false, "1234", 0, {Qt::Key_Delete}, "9", "92-34",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewMaskEdit edit;
+        edit.setMask(QString::fromLatin1(c.mask), QLatin1Char(c.placeholder));
+        edit.setUpperCase(c.upperCase);
+        if (c.start)
+            edit.setText(QString::fromLatin1(c.start));
+        edit.setCursorPosition(c.caret);
+        for (Qt::Key key : c.keys)
+            QTest::keyClick(&edit, key);
+        if (c.typed[0] != '\0' && !c.keys.empty())
+            edit.setCursorPosition(c.caret);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(edit.cursorPosition(), c.expectedCaret);
+    }
+}
+
+TEST(NewMaskEdit, TextFillsTheEntryPositionsOnly)
+{
+    cctest::app();
+    NewMaskEdit edit;
+    edit.setMask(QStringLiteral("##-##"));
+    EXPECT_EQ(edit.text(), "__-__");
+    edit.setText(QStringLiteral("9"));
+    EXPECT_EQ(edit.text(), "9_-__");
+    EXPECT_EQ(edit.getText(), "9___");
+    edit.setText(QStringLiteral("123456"));
+    EXPECT_EQ(edit.text(), "12-34");
+    EXPECT_EQ(edit.getMask(), "##-##");
+    EXPECT_TRUE(edit.isMaskChar(2));
+    EXPECT_FALSE(edit.isMaskChar(0));
+    EXPECT_FALSE(edit.isMaskChar(5));
+}
+
+TEST(HexValueEdit, ShowsPairsAndRefusesNonHexKeysWithABeep)
+{
+    cctest::app();
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    THEXValueEdit_ four(4, NParameterKeys_::ceStation);
+    EXPECT_EQ(four.text(), "00 00");
+    THEXValueEdit_ ten(10, NParameterKeys_::ceStation, NParameterKeys_::mdFreq11, NParameterKeys_::mdFreq12,
+                       NParameterKeys_::mdFreq13, NParameterKeys_::mdFreq14, NParameterKeys_::mdFreq15);
+    EXPECT_EQ(ten.text(), "00 00 00 00 00");
+
+    four.setCursorPosition(0);
+    QTest::keyClick(&four, 'g');
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_EQ(four.text(), "00 00");
+    QTest::keyClicks(&four, QStringLiteral("1a2"));
+    EXPECT_EQ(four.text(), "1A 20");
+    EXPECT_EQ(boxes.beeps(), 1);
+    EXPECT_TRUE(four.isValid());
+    four.setText(QStringLiteral("ZZ"));
+    EXPECT_FALSE(four.isValid());
+
+    platform::ui::HelpRecorder help;
+    QTest::keyClick(&four, Qt::Key_F1);
+    EXPECT_EQ(help.contexts(), std::vector<int>{THEXValueEdit_::HelpContext});
+}
+
+TEST(HexValueEdit, ParameterSetUsesOneKeyOrFivePairs)
+{
+    cctest::app();
+    auto vault = makeComObject<cctest::FakeParamVault>();
+    THEXValueEdit_ ten(10, NParameterKeys_::ceStation, NParameterKeys_::mdFreq11, NParameterKeys_::mdFreq12,
+                       NParameterKeys_::mdFreq13, NParameterKeys_::mdFreq14, NParameterKeys_::mdFreq15);
+    vault->values = {{"mdFreq11", "12"}, {"mdFreq12", "34"}, {"mdFreq13", "56"}, {"mdFreq14", "78"}};
+    EXPECT_TRUE(ten.LoadFromParamVault(vault.get()));
+    EXPECT_EQ(ten.text(), "00 00 00 00 00") << "four keys of five load nothing";
+    vault->values["mdFreq15"] = "9A";
+    EXPECT_TRUE(ten.LoadFromParamVault(vault.get()));
+    EXPECT_EQ(ten.text(), "12 34 56 78 9A");
+
+    vault->values.clear();
+    EXPECT_TRUE(ten.SaveToParamVault(vault.get()));
+    const std::map<QString, QString> pairs{
+        {"mdFreq11", "12"}, {"mdFreq12", "34"}, {"mdFreq13", "56"}, {"mdFreq14", "78"}, {"mdFreq15", "9A"}};
+    EXPECT_EQ(vault->values, pairs);
+
+    THEXValueEdit_ four(4, NParameterKeys_::ceStation);
+    EXPECT_TRUE(four.LoadFromParamVault(vault.get()));
+    EXPECT_EQ(four.text(), "00 00") << "a missing key changes nothing";
+    vault->values["ceStation"] = "BEEF";
+    EXPECT_TRUE(four.LoadFromParamVault(vault.get()));
+    EXPECT_EQ(four.text(), "BE EF");
+    vault->values.clear();
+    EXPECT_TRUE(four.SaveToParamVault(vault.get()));
+    EXPECT_EQ(vault->values, (std::map<QString, QString>{{"ceStation", "BEEF"}}));
+
+    EXPECT_TRUE(four.SaveToParamVault(nullptr));
+    auto notAVault = makeComObject<platform::com::ClassFactory>([](const IID&, void**) { return E_FAIL; });
+    EXPECT_FALSE(four.SaveToParamVault(notAVault.get()));
+}
+
+}  // namespace

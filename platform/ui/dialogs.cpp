@@ -1,0 +1,112 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/ui/dialogunits.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <utility>
+
+namespace platform::ui {
+namespace {
+
+std::function<void(QDialog*)>& scriptSlot()
+{
+    static std::function<void(QDialog*)> slot;
+    return slot;
+}
+
+void applyToolFlags(QWidget* window, bool titleBar, Qt::WindowFlags extra)
+{
+    const bool visible = window->isVisible();
+    Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | extra;
+    if (!titleBar)
+        flags |= Qt::FramelessWindowHint;
+    window->setWindowFlags(flags);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (visible)
+        window->show();
+}
+
+}  // namespace
+
+int runModal(QDialog* dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    if (const auto script = scriptSlot()) {
+        QPointer<QDialog> guard(dialog);
+        QTimer::singleShot(0, dialog, [guard, script] {
+            if (guard)
+                script(guard);
+            if (guard && guard->isVisible())
+                guard->reject();
+        });
+    }
+    return dialog->exec();
+}
+
+void makeToolWindow(QWidget* window, bool titleBar)
+{
+    if (window)
+        applyToolFlags(window, titleBar, {});
+}
+
+void makeProgressWindowForm(QWidget* window)
+{
+    if (!window)
+        return;
+    applyToolFlags(window, false, Qt::WindowTransparentForInput);
+    window->setFocusPolicy(Qt::NoFocus);
+    resizeInDialogUnits(window, QSize(200, 100));
+    if (auto* frame = qobject_cast<QFrame*>(window))
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+}
+
+ModalDialogScript::ModalDialogScript(std::function<void(const QString&)> unexpected)
+    : onUnexpected(std::move(unexpected))
+{
+    m_previous = std::exchange(scriptSlot(), [this](QDialog* dialog) { run(dialog); });
+}
+
+ModalDialogScript::~ModalDialogScript()
+{
+    scriptSlot() = std::move(m_previous);
+    if (!m_steps.empty())
+        report(QStringLiteral("%1 scripted modal-dialog step(s) never used").arg(m_steps.size()));
+}
+
+void ModalDialogScript::push(Step step)
+{
+    m_steps.push_back(std::move(step));
+}
+
+void ModalDialogScript::run(QDialog* dialog)
+{
+    m_titles.push_back(dialog->windowTitle());
+    if (m_steps.empty()) {
+        report(QStringLiteral("unexpected modal dialog \"%1\"").arg(dialog->windowTitle()));
+        return;
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    try {
+        if (step)
+            step(dialog);
+    } catch (...) {
+        report(QStringLiteral("scripted step for dialog \"%1\" threw").arg(dialog->windowTitle()));
+    }
+}
+
+void ModalDialogScript::report(const QString& what)
+{
+    if (onUnexpected)
+        onUnexpected(what);
+    else
+        std::fprintf(stderr, "ModalDialogScript: %s\n", what.toLocal8Bit().constData());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,117 @@
+#include "platform/ui/digitedit.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QValidator>
+
+namespace platform::ui {
+
+// Refuses user input that would put a non-digit into an all-digit text; the line edit undoes
+// such a change. Beeps only while user input is handled, never for setText.
+class DigitValidator : public QValidator {
+public:
+    explicit DigitValidator(DigitEdit* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        for (const QChar c : input) {
+            if (c < u'0' || c > u'9') {
+                // A text that already held non-digits (set by the program) is not refused.
+                if (m_edit->userInputActive() && m_edit->m_wasDigits && !m_edit->m_beeped) {
+                    m_edit->m_beeped = true;
+                    beep();
+                }
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    DigitEdit* m_edit;
+};
+
+DigitEdit::DigitEdit(int maxChars, QWidget* parent) : QLineEdit(parent)
+{
+    setCharLimit(maxChars);
+    setValidator(new DigitValidator(this));
+}
+
+void DigitEdit::setCharLimit(int maxChars)
+{
+    setMaxLength(maxChars > 0 ? maxChars : 32767);
+}
+
+bool DigitEdit::isDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+bool DigitEdit::roomFor(int chars) const
+{
+    return text().size() - selectedText().size() + chars <= maxLength();
+}
+
+void DigitEdit::beginUserInput()
+{
+    m_beeped = false;
+    m_wasDigits = text().isEmpty() || isDigits(text());
+}
+
+bool DigitEdit::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return QLineEdit::event(event);
+    }
+    if (!userInputActive())
+        beginUserInput();
+    ++m_userInput;
+    const bool handled = QLineEdit::event(event);
+    --m_userInput;
+    return handled;
+}
+
+void DigitEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (printable && !isReadOnly() && (!isDigits(typed) || !roomFor(static_cast<int>(typed.size())))) {
+        beep();
+        m_beeped = true;
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// The standard menu, non-modal as the line edit's own; its paste goes through the validator.
+void DigitEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    beginUserInput();
+    m_menu = menu;
+    menu->popup(event->globalPos());
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#pragma once
+// Line edit that takes decimal digits only, up to a character limit. A typed key that is not a
+// digit, or a digit beyond the limit, is refused with a beep; pasted or dropped text holding
+// anything but digits is refused whole, with a beep. setText is not checked (the program may show
+// any text, and the user can still edit it).
+#include <QLineEdit>
+#include <QPointer>
+
+namespace platform::ui {
+
+class DigitEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DigitEdit(int maxChars = 32767, QWidget* parent = nullptr);
+
+    void setCharLimit(int maxChars);
+    int charLimit() const { return maxLength(); }
+
+    // Digits only, at least one.
+    static bool isDigits(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class DigitValidator;
+    bool roomFor(int chars) const;
+    bool userInputActive() const { return m_userInput > 0 || m_menu; }
+    void beginUserInput();
+
+    int m_userInput = 0;       // depth of user input events being handled
+    bool m_beeped = false;     // one beep per user input event
+    bool m_wasDigits = true;   // the text held only digits when the user input began
+    QPointer<QObject> m_menu;  // the open context menu: its actions are the user's input
+};
+
+}  // namespace platform::ui

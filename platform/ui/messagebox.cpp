@@ -1,0 +1,151 @@
+#include "platform/ui/messagebox.h"
+
+#include "platform/base/debug.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+namespace {
+
+MessageBoxHandler& boxHandler()
+{
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+BeepHandler& beepHandler()
+{
+    static BeepHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    Answer answer;
+};
+
+std::vector<ButtonChoice> buttonChoices(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
+    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::YesNoCancel:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+    }
+    return {{QMessageBox::Ok, Answer::Ok}};
+}
+
+Answer showRealBox(const MessageBoxRequest& request)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        debugOutput("message box without a window system: ");
+        debugOutput(request.text.toStdString());
+        debugOutput("\n");
+        return cancelAnswer(request.buttons);
+    }
+    QWidget* parent = request.parent ? request.parent->window() : QApplication::activeWindow();
+    QMessageBox box(parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    box.setWindowTitle(request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : request.caption);
+    box.setIcon(toQt(request.icon));
+    const auto choices = buttonChoices(request.buttons);
+    QMessageBox::StandardButtons set;
+    for (const auto& choice : choices)
+        set |= choice.button;
+    box.setStandardButtons(set);
+    box.setDefaultButton(choices.front().button);
+    if (choices.size() > 1 && !box.escapeButton())
+        box.setEscapeButton(box.button(choices.back().button));
+
+    // The box itself shows the ordinary arrow even under a wait cursor.
+    const bool overridden = QGuiApplication::overrideCursor() != nullptr;
+    if (overridden)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    box.exec();
+    if (overridden)
+        QGuiApplication::restoreOverrideCursor();
+
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& choice : choices)
+        if (clicked && clicked == box.button(choice.button))
+            return choice.answer;
+    return cancelAnswer(request.buttons);
+}
+
+}  // namespace
+
+Answer cancelAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+    case Buttons::RetryCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+bool buttonsOffer(Buttons buttons, Answer answer)
+{
+    for (const auto& choice : buttonChoices(buttons))
+        if (choice.answer == answer)
+            return true;
+    return false;
+}
+
+Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons)
+{
+    const MessageBoxRequest request{parent, text, caption, icon, buttons};
+    try {
+        if (const MessageBoxHandler handler = boxHandler())
+            return handler(request);
+        return showRealBox(request);
+    } catch (...) {
+        debugOutput("message box failed\n");
+        return cancelAnswer(buttons);
+    }
+}
+
+void beep()
+{
+    if (const BeepHandler handler = beepHandler()) {
+        handler();
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
+{
+    return std::exchange(boxHandler(), std::move(handler));
+}
+
+BeepHandler setBeepHandler(BeepHandler handler)
+{
+    return std::exchange(beepHandler(), std::move(handler));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,41 @@
+#pragma once
+// Message-box service and beep. The program shows a real modal box; tests install a handler
+// (see MessageBoxRecorder) that answers instead.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::ui {
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+// Modal box with plain text (never rich text); the first button is the default one.
+// Closing the box without a button gives the cancelling answer of the set (see cancelAnswer).
+// A null parent uses the active window; an empty caption the application's display name.
+Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);
+
+void beep();
+
+// Cancel for sets that have it, No for YesNo, Ok for Ok.
+Answer cancelAnswer(Buttons buttons);
+bool buttonsOffer(Buttons buttons, Answer answer);
+
+struct MessageBoxRequest {
+    QWidget* parent = nullptr;
+    QString text;
+    QString caption;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Replacing hooks; each returns the previous one. An empty function restores the real behaviour.
+using MessageBoxHandler = std::function<Answer(const MessageBoxRequest&)>;
+using BeepHandler = std::function<void()>;
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
+BeepHandler setBeepHandler(BeepHandler handler);
+
+}  // namespace platform::ui

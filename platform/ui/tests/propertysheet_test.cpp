@@ -1,0 +1,139 @@
+#include "platform/ui/help.h"
+#include "platform/ui/propertysheet.h"
+#include "testapp.h"
+
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+// Records activations into a shared log; may refuse to be left.
+class LogPage : public PropertyPage {
+public:
+    LogPage(int id, std::vector<std::string>* log) : m_id(id), m_log(log) {}
+    bool mayLeave = true;
+    int kills = 0;
+    int shownAtKill = -1;  // the tab shown while the page decides
+
+    void onSetActive() override { m_log->push_back("set " + std::to_string(m_id)); }
+    bool onKillActive() override
+    {
+        ++kills;
+        shownAtKill = sheet()->tabWidget()->currentIndex();
+        m_log->push_back("kill " + std::to_string(m_id));
+        return mayLeave;
+    }
+
+private:
+    int m_id;
+    std::vector<std::string>* m_log;
+};
+
+struct UiPropertySheet : ::testing::Test {
+    std::vector<std::string> log;
+    std::unique_ptr<PropertySheet> sheet;
+    LogPage* pages[3] = {};
+
+    void SetUp() override
+    {
+        test::app();
+        sheet = std::make_unique<PropertySheet>();
+        for (int i = 0; i < 3; ++i) {
+            pages[i] = new LogPage(i, &log);
+            sheet->addPage(pages[i], QStringLiteral("Page %1").arg(i));
+        }
+        log.clear();
+    }
+};
+
+TEST_F(UiPropertySheet, CreateAllPagesActivatesFromLastToFirst)
+{
+    EXPECT_TRUE(sheet->createAllPages());
+    const std::vector<std::string> expected{"kill 0", "set 2", "kill 2", "set 1", "kill 1", "set 0"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(sheet->activePageIndex(), 0);
+    EXPECT_EQ(sheet->tabWidget()->currentIndex(), 0);
+    EXPECT_EQ(sheet->activePage(), pages[0]);
+}
+
+TEST_F(UiPropertySheet, PageThatRefusesToBeLeftStaysActive)
+{
+    ASSERT_TRUE(sheet->setActivePage(1));
+    pages[1]->mayLeave = false;
+    log.clear();
+
+    EXPECT_FALSE(sheet->setActivePage(2));
+    EXPECT_EQ(sheet->activePageIndex(), 1);
+    EXPECT_EQ(sheet->tabWidget()->currentIndex(), 1);
+
+    // A tab chosen by the user is switched back; the refusing page is the shown one while it decides.
+    sheet->tabWidget()->tabBar()->setCurrentIndex(0);
+    EXPECT_EQ(pages[1]->shownAtKill, 1);
+    EXPECT_EQ(sheet->tabWidget()->currentIndex(), 1);
+    EXPECT_EQ(sheet->activePageIndex(), 1);
+    EXPECT_EQ(pages[1]->kills, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "set 0"), 0);
+
+    pages[1]->mayLeave = true;
+    sheet->tabWidget()->tabBar()->setCurrentIndex(0);
+    EXPECT_EQ(sheet->activePageIndex(), 0);
+    EXPECT_EQ(sheet->tabWidget()->currentIndex(), 0);
+    EXPECT_EQ(log.back(), "set 0");
+
+    EXPECT_FALSE(sheet->setActivePage(3));
+    EXPECT_FALSE(sheet->setActivePage(-1));
+    EXPECT_TRUE(sheet->setActivePage(0));  // already active: nothing is left
+    EXPECT_EQ(log.back(), "set 0");
+}
+
+TEST_F(UiPropertySheet, DeletedPageLeavesTheSheet)
+{
+    ASSERT_TRUE(sheet->setActivePage(1));
+    delete pages[1];
+    EXPECT_EQ(sheet->pageCount(), 2);
+    EXPECT_NE(sheet->activePage(), nullptr);
+    EXPECT_EQ(sheet->page(sheet->activePageIndex()), sheet->activePage());
+    EXPECT_TRUE(sheet->setActivePage(pages[2]));
+}
+
+TEST_F(UiPropertySheet, FillsItsParent)
+{
+    QWidget host;
+    sheet->setParent(&host);
+    sheet->fillParent();
+    host.show();  // a hidden widget gets its resize event only when shown
+    host.resize(400, 300);
+    EXPECT_EQ(sheet->geometry(), QRect(0, 0, 400, 300));
+    host.resize(500, 200);
+    EXPECT_EQ(sheet->geometry(), QRect(0, 0, 500, 200));
+    sheet.release();  // owned by host now
+}
+
+// F1 asks for the closest context: the focused edit's own, else the sheet's 1.
+TEST_F(UiPropertySheet, F1AsksForTheFocusedContext)
+{
+    auto* plain = new QLineEdit(pages[0]);
+    auto* numbered = new QLineEdit(pages[0]);
+    setHelpContext(numbered, 202);
+    sheet->show();
+    QApplication::setActiveWindow(sheet.get());
+
+    HelpRecorder help;
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_F1);
+    numbered->setFocus();
+    QTest::keyClick(numbered, Qt::Key_F1);
+    EXPECT_EQ(help.contexts(), (std::vector<int>{1, 202}));
+}
+
+}  // namespace

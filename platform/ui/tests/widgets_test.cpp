@@ -1,0 +1,191 @@
+#include "platform/ui/dialogunits.h"
+#include "platform/ui/digitedit.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/groupbox.h"
+#include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/wrapcheckbox.h"
+#include "testapp.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+auto failTest = [](const QString& what) { ADD_FAILURE() << what.toStdString(); };
+
+TEST(UiDigitEdit, RefusesNonDigitsAndKeysBeyondTheLimitWithABeep)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit edit(3);
+    QTest::keyClicks(&edit, QStringLiteral("1a2-"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    EXPECT_EQ(recorder.beeps(), 2);
+
+    QTest::keyClicks(&edit, QStringLiteral("34"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123"));
+    EXPECT_EQ(recorder.beeps(), 3);
+
+    // Editing keys pass; a digit typed over a selection fits.
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("7"));
+    EXPECT_EQ(edit.text(), QStringLiteral("7"));
+    EXPECT_EQ(recorder.beeps(), 3);
+
+    // The program may set any text.
+    edit.setText(QStringLiteral("ab"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+    EXPECT_EQ(recorder.beeps(), 3);
+}
+
+TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit edit(4);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(recorder.beeps(), 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456"));
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("1234"));
+    EXPECT_EQ(recorder.beeps(), 1);
+
+    // The context menu's paste goes through the same check.
+    edit.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+    QApplication::sendEvent(&edit, &event);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().contains(QLatin1String("Paste")))
+            paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(recorder.beeps(), 2);
+
+    // A text the program set with non-digits stays editable.
+    edit.setText(QStringLiteral("ab"));
+    edit.setCursorPosition(2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    EXPECT_EQ(edit.text(), QStringLiteral("ab1"));
+    EXPECT_EQ(recorder.beeps(), 2);
+}
+
+TEST(UiGroupBox, RoutesEveryChangeNoticeAndTellsTheUsersFromTheProgramsChanges)
+{
+    test::app();
+    GroupBox group(QStringLiteral("Общие"), QRect(10, 10, 300, 120), nullptr);
+    auto* edit = group.place(new QLineEdit, QRect(7, 15, 60, 20));
+    auto* check = group.place(new WrapCheckBox(QStringLiteral("Формат NZMF")), QRect(7, 40, 100, 30));
+    EXPECT_EQ(edit->parentWidget(), &group);
+    EXPECT_EQ(check->geometry(), QRect(7, 40, 100, 30));
+    EXPECT_EQ(edit->font(), dialogFont());
+
+    struct Notice {
+        QWidget* child;
+        ChangeNotice kind;
+        bool byUser;
+    };
+    std::vector<Notice> notices;
+    int modified = 0;
+    QObject::connect(&group, &GroupBox::childChanged,
+                     [&](QWidget* child, ChangeNotice kind, bool byUser) { notices.push_back({child, kind, byUser}); });
+    QObject::connect(&group, &GroupBox::modified, [&] { ++modified; });
+
+    QTest::keyClicks(edit, QStringLiteral("12"));  // two typed changes
+    edit->setText(QStringLiteral("5"));            // one programmatic change
+    check->setChecked(true);                       // no notice, as a programmatic check
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(80, 25));  // on the caption: still a click
+
+    ASSERT_EQ(notices.size(), 4u);
+    EXPECT_EQ(modified, 4);
+    EXPECT_TRUE(notices[0].byUser && notices[1].byUser);
+    EXPECT_EQ(notices[2].kind, ChangeNotice::TextChanged);
+    EXPECT_FALSE(notices[2].byUser);
+    EXPECT_EQ(notices[3].child, check);
+    EXPECT_EQ(notices[3].kind, ChangeNotice::Clicked);
+    EXPECT_FALSE(check->isChecked());
+
+    group.watch(edit);  // watching twice does not double the notices
+    edit->setText(QStringLiteral("6"));
+    EXPECT_EQ(modified, 5);
+}
+
+TEST(UiGroupBox, TabMovesThroughTheChildrenAndOnToTheNextGroup)
+{
+    test::app();
+    QWidget page;
+    auto* first = new GroupBox(QStringLiteral("A"), QRect(0, 0, 200, 100), &page);
+    auto* second = new GroupBox(QStringLiteral("B"), QRect(0, 110, 200, 100), &page);
+    auto* a1 = first->place(new QLineEdit, QRect(5, 15, 50, 20));
+    auto* a2 = first->place(new QCheckBox(QStringLiteral("x")), QRect(5, 40, 50, 20));
+    auto* b1 = second->place(new QLineEdit, QRect(5, 15, 50, 20));
+    page.show();
+    QApplication::setActiveWindow(&page);
+
+    a1->setFocus();
+    QTest::keyClick(a1, Qt::Key_Tab);
+    EXPECT_EQ(page.focusWidget(), a2);
+    QTest::keyClick(a2, Qt::Key_Tab);
+    EXPECT_EQ(page.focusWidget(), b1);
+    QTest::keyClick(b1, Qt::Key_Backtab);
+    EXPECT_EQ(page.focusWidget(), a2);
+}
+
+TEST(UiWrapCheckBox, CaptionWrapsIntoMoreLinesWhenNarrow)
+{
+    test::app();
+    WrapCheckBox box(QStringLiteral("Режим переключения частот\n(Передача на обоих частотах)"));
+    box.setFont(dialogFont());
+    const int wide = box.heightForWidth(400);
+    EXPECT_GE(wide, 2 * box.fontMetrics().height());  // the explicit line break
+    EXPECT_GT(box.heightForWidth(90), wide);
+}
+
+TEST(UiDialogUnits, ConvertWithTheBaseUnitsRoundingEachEdge)
+{
+    const QSize base(6, 13);
+    EXPECT_EQ(dialogUnitsToPixels(QSize(200, 100), base), QSize(300, 163));
+    EXPECT_EQ(dialogUnitsToPixels(QSize(240, 76), base), QSize(360, 124));
+    EXPECT_EQ(dialogUnitsToPixels(QPoint(75, 5), base), QPoint(113, 8));
+    // Edges round independently: (75,55)-(125,69) becomes (113,89)-(188,112).
+    EXPECT_EQ(dialogUnitsToPixels(QRect(75, 55, 50, 14), base), QRect(113, 89, 75, 23));
+    EXPECT_EQ(dialogUnitsToPixels(QSize(-4, -8), base), QSize(-6, -13));
+    EXPECT_EQ(dialogUnitsToPixels(QSize(10, 10), QSize(0, 0)), QSize(0, 0));
+}
+
+TEST(UiDialogUnits, FontBaseUnitsAreTheLetterAverageAndLineHeight)
+{
+    test::app();
+    const QFont font = dialogFont();
+    const QFontMetrics metrics(font);
+    const QSize base = dialogBaseUnits(font);
+    EXPECT_EQ(base.height(), metrics.height());
+    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_NEAR(base.width() * 52, letters, 52);
+    EXPECT_EQ(dialogUnitsToPixels(QSize(4, 8), font), base);
+
+    QWidget dialog;
+    resizeInDialogUnits(&dialog, QSize(200, 100));
+    EXPECT_EQ(dialog.size(), dialogUnitsToPixels(QSize(200, 100), base));
+}
+
+}  // namespace
