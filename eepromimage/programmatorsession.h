@@ -1,0 +1,65 @@
+#pragma once
+// One open link to the hardware programmer: the port, the programmer's version record, and
+// commands run one at a time as synchronous exchanges with retries.
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "eepromimage/frames.h"
+#include "eepromimage/serialport.h"
+
+class TProgrammatorSession_ {
+public:
+    // Every failure of the programmer link.
+    class TProgrammatorCrashError_ : public std::exception {
+    public:
+        explicit TProgrammatorCrashError_(const char* text) : m_text(text ? text : "") {}
+        explicit TProgrammatorCrashError_(std::string text) : m_text(std::move(text)) {}
+        // The text of the status; empty for a status outside the table.
+        explicit TProgrammatorCrashError_(TACKOrNACK_ status);
+
+        operator const char*() const { return m_text.c_str(); }
+        const std::string& Text() const { return m_text; }
+        const char* what() const noexcept override { return m_text.c_str(); }
+
+    private:
+        std::string m_text;
+    };
+
+    static constexpr unsigned BaudRate = 2400;
+    static constexpr int max_num_Tries = 10;
+
+    // Opens the port and asks the programmer for its version record.
+    explicit TProgrammatorSession_(int port);
+    virtual ~TProgrammatorSession_();
+    TProgrammatorSession_(const TProgrammatorSession_&) = delete;
+    TProgrammatorSession_& operator=(const TProgrammatorSession_&) = delete;
+
+    const TProgrammatorVersionReply_& GetProgrammatorVersionReply() const { return *m_version; }
+    int GetPortNumber() const { return m_port; }
+
+    // Mode 0: the programmer's own memory; any other: the device's EEPROM.
+    void SetAddressAndType(int mode, TEEPROMType_ type);
+    // The sector, or null when the target EEPROM does not answer at that address.
+    std::unique_ptr<const TEEPROMSectorReply_> ReadSector(unsigned long address, unsigned char count);
+    void WriteSector(unsigned long address, const unsigned char* data, unsigned char count);
+
+    // Reply wait of one attempt: the fixed part, plus the wire time of the command and of the
+    // longest reply it can bring.
+    static constexpr unsigned ReplyTimeoutMs = 1500;
+    static constexpr unsigned ExecutingTimeoutMs = 10000;
+    static constexpr unsigned IntervalTimeoutMs = 100;
+    static unsigned WireTimeMs(std::size_t bytes);
+
+private:
+    void RequestProgrammatorVersion();
+    std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame);
+    // The status of a reply that must be a status reply; commandText for anything else.
+    void RequireACK(const TTarsel2PCFrame_& reply, const char* commandText);
+
+    CSerialPort m_serial;
+    int m_port;
+    std::unique_ptr<TProgrammatorVersionReply_> m_version;
+};

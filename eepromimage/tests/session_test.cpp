@@ -1,0 +1,408 @@
+// The programmer link end to end: the real serial port on a pseudo-terminal, the simulator on
+// the other side.
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "eepromimage/eepromimage.h"
+#include "eepromimage/programmatorsession.h"
+#include "eepromimage/programmatorsessiondlg.h"
+#include "platform/ui/render.h"
+#include "testsupport.h"
+
+using namespace eepromtest;
+using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char kNoReply[] = "Не получен ответ от программатора.";
+const char kVerifyFailed[] = "Ошибка верификации записи карты памяти!!!";
+
+progsim::Fault fault(progsim::Fault::Kind kind, const std::string& text)
+{
+    progsim::Fault f;
+    std::string error;
+    EXPECT_TRUE(progsim::parseFault(kind, text, &f, &error)) << error;
+    return f;
+}
+
+std::vector<unsigned char> bytesOf(const TEepromImage_& image)
+{
+    return std::vector<unsigned char>(image.GetBytes(), image.GetBytes() + image.GetSize());
+}
+
+// Runs f and answers the crash error's text, or "" when nothing was thrown.
+template<class F>
+std::string crashText(F&& f)
+{
+    try {
+        f();
+    } catch (const TCrashError& e) {
+        return static_cast<const char*>(e);
+    }
+    return {};
+}
+
+std::uint32_t address(const progsim::Received& r)
+{
+    return (std::uint32_t(r.body[0]) << 24) | (std::uint32_t(r.body[1]) << 16) | (std::uint32_t(r.body[2]) << 8) |
+           r.body[3];
+}
+
+class Session : public RegistryTest {};
+
+TEST_F(Session, VersionRecordAndCommands)
+{
+    SimulatedProgrammer programmer(deviceConfig(512, 0x0F, 64, 1));
+    TProgrammatorSession_ session(kPort);
+    const TProgrammatorVersionReply_& version = session.GetProgrammatorVersionReply();
+    EXPECT_TRUE(version.IsEEPROMTypeSupported(3));
+    EXPECT_FALSE(version.IsEEPROMTypeSupported(4));
+    EXPECT_EQ(version.GetMaxSectorSize(), 64u);
+    EXPECT_TRUE(version.IsDeferredProgrammingSupported());
+
+    // The key-reading sequence: type 3 on the device, eight zeros at 248, read them back.
+    session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_512);
+    const unsigned char zeros[8] = {};
+    session.WriteSector(248, zeros, 8);
+    auto sector = session.ReadSector(248, 8);
+    ASSERT_TRUE(sector);
+    EXPECT_EQ(std::vector<unsigned char>(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + 8),
+              std::vector<unsigned char>(8, 0));
+    EXPECT_FALSE(session.ReadSector(510, 8));  // beyond the EEPROM: NACK 5, ten times
+    EXPECT_EQ(programmer.commands(3).size(), 11u);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_1K); }),
+              "Неверные данные!!!");  // type 4 refused by the programmer
+}
+
+TEST_F(Session, ChoosesTheLargestContiguousType)
+{
+    struct Case {
+        std::uint64_t types;
+        long size;        // 0: refused
+    };
+    const Case cases[] = {
+        {0x3F, 2048},  // types 0..5
+        {0x17, 256},   // 0, 1, 2, 4: the gap at 3 ends the search
+        {0xFF, 8192},
+        {0x03, 128},
+        {0x02, 0},     // type 1 without type 0
+        {0x01, 0},
+    };
+    for (const Case& c : cases) {
+        SimulatedProgrammer programmer(deviceConfig(8192, c.types));
+        TEepromImage_ image;
+        const std::string text = crashText([&] { image.ReadFromDevice(kPort, 1); });
+        if (c.size == 0) {
+            EXPECT_EQ(text, "Программатор не поддерживает EEPROM 24LC00!!!") << c.types;
+            EXPECT_TRUE(programmer.commands(2).empty());
+            continue;
+        }
+        ASSERT_EQ(text, "") << c.types;
+        EXPECT_EQ(image.GetSize(), c.size) << c.types;
+        ASSERT_EQ(programmer.commands(2).size(), 1u);
+        EXPECT_EQ(TEepromImage_::EEPROMMemoryMapSize(programmer.commands(2)[0].body[4]),
+                  static_cast<unsigned long>(c.size));
+        const progsim::Bytes device = programmer.sim().device();
+        EXPECT_EQ(bytesOf(image), progsim::Bytes(device.begin(), device.begin() + c.size));
+    }
+}
+
+TEST_F(Session, SplitsIntoSectors)
+{
+    struct Case {
+        std::uint32_t maxSector;
+        std::vector<unsigned> sizes;
+    };
+    const Case cases[] = {
+        {16, std::vector<unsigned>(32, 16)},
+        {255, {255, 255, 2}},
+        {1000, {255, 255, 2}},
+    };
+    for (const Case& c : cases) {
+        SimulatedProgrammer programmer(deviceConfig(512, 0x0F, c.maxSector));
+        TEepromImage_ image;
+        image.ReadFromDevice(kPort, 1);
+        image.GetBytes()[100] ^= 0xFF;
+        image.WriteToDevice(kPort, 1);
+        std::vector<unsigned> writes;
+        std::uint32_t next = 0;
+        for (const progsim::Received& r : programmer.commands(4)) {
+            EXPECT_EQ(address(r), next);
+            next += r.body[4];
+            writes.push_back(r.body[4]);
+        }
+        EXPECT_EQ(writes, c.sizes) << c.maxSector;
+        EXPECT_EQ(programmer.commands(3).size(), 2 * c.sizes.size()) << c.maxSector;  // read, read back
+        EXPECT_EQ(programmer.sim().device(), bytesOf(image));
+    }
+}
+
+TEST_F(Session, ReadEndsWhereTheEepromStopsAnswering)
+{
+    SimulatedProgrammer programmer(deviceConfig(512, 0xFF, 16));  // read as type 7
+    TEepromImage_ image;
+    image.ReadFromDevice(kPort, 1);
+    EXPECT_EQ(image.GetSize(), 512);
+    EXPECT_EQ(bytesOf(image), programmer.sim().device());
+    const auto reads = programmer.commands(3);
+    ASSERT_EQ(reads.size(), 32u + 10u);  // ten attempts at the first missing sector
+    EXPECT_EQ(address(reads.back()), 512u);
+}
+
+TEST_F(Session, NoEepromAtAllFailsTheRead)
+{
+    SimulatedProgrammer programmer(deviceConfig(0, 0xFF, 64));
+    TEepromImage_ image;
+    EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), "Целевая EEPROM не отвечает!!!");
+}
+
+TEST_F(Session, ZeroSectorSizeIsRefusedBeforeAnyTransfer)
+{
+    SimulatedProgrammer programmer(deviceConfig(256, 0xFF, 0));
+    TEepromImage_ image;
+    const std::string readText = crashText([&] { image.ReadFromDevice(kPort, 1); });
+    EXPECT_NE(readText.find("нулевой размер сектора"), std::string::npos) << readText;
+    ASSERT_TRUE(image.ResizeMemoryMap(256));
+    EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), readText);
+    for (const progsim::Received& r : programmer.sim().log())
+        EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(Session, InProgressReplyThenAck)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::Executing, "2:3000:1"));
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    const auto start = Clock::now();
+    image.ReadFromDevice(kPort, 1);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_EQ(programmer.commands(2).size(), 1u);  // one attempt
+    EXPECT_EQ(image.GetSize(), 256);
+}
+
+TEST_F(Session, DamagedAndMissingRepliesAreRetried)
+{
+    progsim::Config config = deviceConfig(256, 0x07, 64);
+    config.faults.push_back(fault(progsim::Fault::Kind::Corrupt, "3:1"));
+    config.faults.push_back(fault(progsim::Fault::Kind::Drop, "3:1:2"));
+    config.faults.push_back(fault(progsim::Fault::Kind::Nack, "3:6:2:3"));  // fault NACK, retried
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    image.ReadFromDevice(kPort, 1);
+    EXPECT_EQ(bytesOf(image), programmer.sim().device());
+    EXPECT_EQ(programmer.commands(3).size(), 4u + 4u);
+}
+
+TEST_F(Session, SilentProgrammerGetsTenAttempts)
+{
+    progsim::Config config = deviceConfig(256);
+    config.silent = true;
+    SimulatedProgrammer programmer(config);
+    const auto start = Clock::now();
+    EXPECT_EQ(crashText([] { TProgrammatorSession_ session(kPort); }), kNoReply);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(10 * 1500));
+    EXPECT_EQ(programmer.commands(1).size(), 10u);
+}
+
+TEST_F(Session, NackOnEveryWriteAttempt)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::Nack, "4:1"));
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    ASSERT_TRUE(image.ResizeMemoryMap(256));
+    const auto before = bytesOf(image);
+    EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), "Несовпадение контрольной суммы!!!");
+    EXPECT_EQ(programmer.commands(4).size(), 10u);
+    EXPECT_EQ(bytesOf(image), before);
+}
+
+TEST_F(Session, VerificationFailures)
+{
+    struct Case {
+        const char* what;
+        progsim::Fault fault;
+    };
+    const Case cases[] = {
+        {"a write acknowledged but not stored", fault(progsim::Fault::Kind::LyingWrite, "1:2")},
+        {"a read-back cut short", fault(progsim::Fault::Kind::Nack, "3:5:0:8")},
+    };
+    for (const Case& c : cases) {
+        progsim::Config config = deviceConfig(256, 0xFF, 16);
+        config.faults.push_back(c.fault);
+        SimulatedProgrammer programmer(config);
+        TEepromImage_ image;
+        ASSERT_TRUE(image.ResizeMemoryMap(256));  // zeros over a patterned device
+        DebugCapture debug;
+        EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), kVerifyFailed) << c.what;
+        EXPECT_NE(debug.text().find("\nVerification failed.\n"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(Session, ShortSectorFailsTheRead)
+{
+    progsim::Config config = deviceConfig(256, 0x07, 64);
+    config.faults.push_back(fault(progsim::Fault::Kind::ShortSector, "1:2"));
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), "Ошибка чтения сектора карты памяти устройства!!!");
+}
+
+TEST_F(Session, DeferredProgrammingMode)
+{
+    {
+        SimulatedProgrammer programmer(deviceConfig(256, 0x07, 255, 0));
+        TEepromImage_ image;
+        ASSERT_TRUE(image.ResizeMemoryMap(256));
+        const std::string text = "Программатор не поддерживает режим отложенного программирования!!!";
+        EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 0); }), text);
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 0); }), text);
+        for (const progsim::Received& r : programmer.sim().log())
+            EXPECT_EQ(r.code, 1);  // nothing but the version requests
+    }
+    SimulatedProgrammer programmer(deviceConfig(2048, 0xFF, 128, 1));
+    TEepromImage_ image;
+    ASSERT_TRUE(image.ResizeMemoryMap(1024));
+    for (int i = 0; i < 1024; ++i)
+        image.GetBytes()[i] = static_cast<unsigned char>(i * 3);
+    image.WriteToDevice(kPort, 0);
+    const auto set = programmer.commands(2);
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(std::vector<unsigned char>(set[0].body.begin(), set[0].body.begin() + 5),
+              (std::vector<unsigned char>{0, 0, 0, 1, 4}));
+    EXPECT_EQ(programmer.sim().programmerMemory(), bytesOf(image));
+    EXPECT_NE(programmer.sim().device(), bytesOf(image));
+
+    TEepromImage_ back;
+    back.ReadFromDevice(kPort, 0);  // read as type 7, the stored image ends at 1024
+    EXPECT_EQ(bytesOf(back), bytesOf(image));
+}
+
+TEST_F(Session, RoundTripWithDumps)
+{
+    SimulatedProgrammer programmer(deviceConfig(2048, 0x3F));
+    TEepromImage_ image;
+    image.ReadFromDevice(kPort, 1);
+    for (int i = 0; i < 2048; i += 7)
+        image.GetBytes()[i] = static_cast<unsigned char>(0xFD + i % 3);  // bytes that travel escaped
+    DebugCapture debug;
+    image.WriteToDevice(kPort, 1);
+    EXPECT_EQ(programmer.sim().device(), bytesOf(image));
+    const std::string& text = debug.text();
+    const auto written = text.find("\nWritten to device:\n");
+    const auto read = text.find("\nRead from device:\n");
+    const auto ok = text.find("\nVerification succeeded.\n");
+    ASSERT_NE(written, std::string::npos);
+    ASSERT_NE(read, std::string::npos);
+    ASSERT_NE(ok, std::string::npos);
+    EXPECT_LT(written, read);
+    EXPECT_LT(read, ok);
+    EXPECT_NE(text.find("\n7F: "), std::string::npos);  // the last line of 2048 bytes
+}
+
+TEST_F(Session, LinkFailuresAreCrashErrors)
+{
+    mapPort(kPort, "/dev/tarselsa-no-such-port");
+    EXPECT_EQ(crashText([] { TProgrammatorSession_ session(kPort); }),
+              std::string("Ошибка при работе с COM-портом:\n") + std::strerror(ENOENT));
+
+    // Two sessions on one port cannot coexist.
+    SimulatedProgrammer programmer(deviceConfig(256));
+    TProgrammatorSession_ first(kPort);
+    EXPECT_EQ(crashText([] { TProgrammatorSession_ second(kPort); }),
+              std::string("Ошибка при работе с COM-портом:\n") + std::strerror(EBUSY));
+}
+
+TEST_F(Session, HangUpInTheMiddleOfATransfer)
+{
+    progsim::Config config = deviceConfig(2048, 0x3F, 64);
+    config.hangupAfter = 6;
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    const std::string text = crashText([&] { image.ReadFromDevice(kPort, 1); });
+    EXPECT_EQ(text.rfind("Ошибка при работе с COM-портом:\n", 0), 0u) << text;
+}
+
+TEST_F(Session, VersionRequestAnsweredWrongly)
+{
+    // A status reply to the version request, every time: a reply, but no version record.
+    progsim::Config nacking = deviceConfig(256);
+    nacking.faults.push_back(fault(progsim::Fault::Kind::Nack, "1:2"));
+    SimulatedProgrammer programmer(nacking);
+    EXPECT_EQ(crashText([] { TProgrammatorSession_ session(kPort); }),
+              "Ошибка выполнения команды запроса версии программатора!!!");
+    EXPECT_EQ(programmer.commands(1).size(), 10u);
+}
+
+// The largest reply, a 255-byte sector of marker bytes (516 bytes on the wire, over 2 s at
+// 2400 baud), fits the reply buffer and the attempt's time-out.
+TEST_F(Session, LargestSectorOverAPacedLine)
+{
+    progsim::Config config = deviceConfig(512, 0x0F, 255);
+    config.device.assign(512, 0xFF);
+    config.pace = true;
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_512);
+    const auto sector = session.ReadSector(0, 255);
+    ASSERT_TRUE(sector);
+    EXPECT_EQ(sector->GetEEPROMSectorSize(), 255u);
+    EXPECT_EQ(programmer.commands(3).size(), 1u);  // no retry needed
+}
+
+// The progsim program itself, as a person would run it.
+TEST_F(Session, SimulatorProgram)
+{
+    const QString bin = qEnvironmentVariable("TARSELSA_BIN_DIR");
+    if (bin.isEmpty())
+        GTEST_SKIP() << "TARSELSA_BIN_DIR not set";
+    QProcess progsim;
+    progsim.start(bin + QStringLiteral("/progsim"), {QStringLiteral("--blank"), QStringLiteral("2"),
+                                                     QStringLiteral("--types"), QStringLiteral("0x07")});
+    ASSERT_TRUE(progsim.waitForStarted(5000));
+    ASSERT_TRUE(progsim.waitForReadyRead(5000));
+    const QString path = QString::fromLocal8Bit(progsim.readLine()).trimmed();
+    ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/")));
+    mapPort(kPort, path.toStdString());
+
+    TEepromImage_ image;
+    ASSERT_TRUE(image.ResizeMemoryMap(256));
+    image.GetBytes()[0] = 0x42;
+    image.WriteToDevice(kPort, 1);
+    TEepromImage_ back;
+    back.ReadFromDevice(kPort, 1);
+    EXPECT_EQ(bytesOf(back), bytesOf(image));
+    progsim.terminate();
+    EXPECT_TRUE(progsim.waitForFinished(5000));
+    EXPECT_EQ(progsim.exitCode(), 0);
+}
+
+TEST(ProgressWindow, FormAndRendering)
+{
+    TProgrammatorSessionDlg_ progress(nullptr);
+    QWidget* window = progress.GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(progress.GetProgressCaption(), QStringLiteral("Идёт обмен данными по COM-порту..."));
+    EXPECT_EQ(progress.GetProgressMax(), 100u);
+
+    progress.SetProgressCaption(QStringLiteral("Идёт считывание данных из устройства..."));
+    progress.SetProgressMax(2048);
+    progress.SetProgressPosition(1024);
+    EXPECT_EQ(progress.GetProgressPosition(), 1024u);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(window, QStringLiteral("progress-window.png")) ||
+                qEnvironmentVariableIsEmpty("TARSELSA_TEST_OUTPUT"));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// linkbench: how much the programmer link itself costs. Reads, writes and verifies images
+// through the real serial port against the simulator on a pseudo-terminal, and compares the
+// wall time with the time the bytes moved need on a 2400-baud line (10 bits a byte).
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "eepromimage/eepromimage.h"
+#include "eepromimage/programmatorsession.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/testregistry.h"
+#include "progsim_core.h"
+
+namespace {
+
+constexpr int kPort = 9;
+
+struct Figures {
+    double wallMs = 0;
+    std::uint64_t toProgrammer = 0;
+    std::uint64_t toPc = 0;
+    double wireMs() const { return double(toProgrammer + toPc) * 10.0 * 1000.0 / 2400.0; }
+    double ratio() const { return wallMs / wireMs(); }
+};
+
+struct Result {
+    Figures read;
+    Figures writeVerify;
+    bool ok = true;
+};
+
+Figures measure(progsim::PtySimulator& sim, const std::function<void()>& operation)
+{
+    const progsim::Stats before = sim.stats();
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    const auto end = std::chrono::steady_clock::now();
+    const progsim::Stats after = sim.stats();
+    Figures f;
+    f.wallMs = std::chrono::duration<double, std::milli>(end - start).count();
+    f.toProgrammer = after.bytesIn - before.bytesIn;
+    f.toPc = after.bytesOut - before.bytesOut;
+    return f;
+}
+
+bool run(std::size_t size, bool pace, Result* result)
+{
+    const int type = TEepromImage_::MemoryMapSize2EEPROMType(size);
+    progsim::Config config;
+    config.device.assign(size, 0xFF);
+    // Types 0..type, so that a device read asks for exactly this size.
+    config.version = progsim::makeVersion((std::uint64_t(2) << type) - 1, 255, 1);
+    config.pace = pace;
+    progsim::PtySimulator sim(config);
+    std::string error;
+    if (!sim.open(&error)) {
+        std::fprintf(stderr, "linkbench: %s\n", error.c_str());
+        return false;
+    }
+    platform::reg::Registry::instance().setString(platform::reg::Hive::CurrentUser,
+                                                  "Software\\Brondal\\TarselSA\\Ports",
+                                                  "COM" + std::to_string(kPort), sim.slavePath());
+    sim.start();
+
+    std::mt19937 random(static_cast<unsigned>(size));
+    TEepromImage_ image;
+    image.ResizeMemoryMap(static_cast<long>(size));
+    for (std::size_t i = 0; i < size; ++i)
+        image.GetBytes()[i] = static_cast<unsigned char>(random());
+
+    try {
+        result->writeVerify = measure(sim, [&] { image.WriteToDevice(kPort, 1); });
+        TEepromImage_ back;
+        result->read = measure(sim, [&] { back.ReadFromDevice(kPort, 1); });
+        result->ok = back.GetSize() == image.GetSize() &&
+                     std::memcmp(back.GetBytes(), image.GetBytes(), size) == 0;
+    } catch (const TProgrammatorSession_::TProgrammatorCrashError_& e) {
+        std::fprintf(stderr, "linkbench: %s\n", static_cast<const char*>(e));
+        return false;
+    }
+    return true;
+}
+
+void print(const char* line, std::size_t size, const char* what, const Figures& f)
+{
+    std::printf("%-8s %6zu  %-13s %10.1f %9llu %9llu %10.1f %9.4f\n", line, size, what, f.wallMs,
+                static_cast<unsigned long long>(f.toProgrammer), static_cast<unsigned long long>(f.toPc),
+                f.wireMs(), f.ratio());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool unpaced = true;
+    bool paced = true;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--unpaced-only")) {
+            paced = false;
+        } else if (!std::strcmp(argv[i], "--paced-only")) {
+            unpaced = false;
+        } else {
+            std::printf("Usage: linkbench [--unpaced-only | --paced-only]\n"
+                        "Reads, writes and verifies images of 128, 2048 and 8192 bytes against the unpaced\n"
+                        "programmer simulator, and 2048 bytes against the simulator paced at 2400 baud.\n"
+                        "ratio = wall time / time the bytes need on a 2400-baud line.\n");
+            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+        }
+    }
+    // A private registry: the benchmark never touches the user's port settings.
+    platform::reg::ScopedTestRegistry registry;
+
+    std::printf("%-8s %6s  %-13s %10s %9s %9s %10s %9s\n", "line", "bytes", "operation", "wall ms", "PC->prog",
+                "prog->PC", "wire ms", "ratio");
+    bool ok = true;
+    double overhead8k = -1;
+    double pacedRatio = -1;
+    if (unpaced) {
+        for (std::size_t size : {128u, 2048u, 8192u}) {
+            Result r;
+            if (!run(size, false, &r) || !r.ok) {
+                ok = false;
+                continue;
+            }
+            print("unpaced", size, "read", r.read);
+            print("unpaced", size, "write+verify", r.writeVerify);
+            if (size == 8192) {
+                overhead8k = (r.read.wallMs + r.writeVerify.wallMs) /
+                             (r.read.wireMs() + r.writeVerify.wireMs());
+            }
+        }
+    }
+    if (paced) {
+        Result r;
+        if (run(2048, true, &r) && r.ok) {
+            print("paced", 2048, "read", r.read);
+            print("paced", 2048, "write+verify", r.writeVerify);
+            pacedRatio = (r.read.wallMs + r.writeVerify.wallMs) / (r.read.wireMs() + r.writeVerify.wireMs());
+        } else {
+            ok = false;
+        }
+    }
+    std::printf("\n");
+    if (overhead8k >= 0)
+        std::printf("link overhead, 8192 bytes unpaced: %.3f %% of the wire time (target below 1 %%)\n",
+                    overhead8k * 100.0);
+    if (pacedRatio >= 0)
+        std::printf("paced 2400 baud, 2048 bytes: ratio %.4f (target at most 1.05)\n", pacedRatio);
+    if (!ok)
+        std::printf("a transfer failed or read back different bytes\n");
+    return ok ? 0 : 1;
+}
