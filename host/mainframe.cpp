@@ -1,0 +1,609 @@
+#include "host/mainframe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "host/resource.h"
+#include "host/tarselsaapp.h"
+#include "host/tarselsadoc.h"
+#include "host/tarselsaview.h"
+#include "interfaces/windowmessages.h"
+#include "platform/com/errorinfo.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/help.h"
+#include "platform/ui/messagebox.h"
+
+using namespace tarselsa;
+using platform::com::FAILED;
+using platform::com::SUCCEEDED;
+using platform::com::BStr;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+// ---- TNotesView_ ------------------------------------------------------------------------------
+
+TNotesView_::TNotesView_(TTarselSADoc_* doc, QWidget* parent) : QPlainTextEdit(parent), m_doc(doc)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(platform::ui::dialogFont());
+}
+
+void TNotesView_::OnInitialUpdate()
+{
+    setFont(platform::ui::dialogFont());
+    OnUpdate();
+}
+
+QString TNotesView_::NotesToValue(const QString& text)
+{
+    // Each line break is stored as CR and "++", as the edit control of the original form kept it.
+    QString value = text;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(u'\n', QStringLiteral("\r++"));
+    return value;
+}
+
+QString TNotesView_::ValueToNotes(const QString& value)
+{
+    QString text = value;
+    text.replace(QStringLiteral("++"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+void TNotesView_::OnUpdate()
+{
+    QString notes;
+    if (IParamVault_* set = m_doc->GetParamVault()) {
+        BStr value;
+        if (SUCCEEDED(set->get_ParameterValue(BStr::fromQString(m_doc->NotesKey()), &value)))
+            notes = ValueToNotes(value.toQString());
+    }
+    setPlainText(notes);
+}
+
+bool TNotesView_::StoreNotes()
+{
+    IParamVault_* set = m_doc->GetParamVault();
+    if (!set)
+        return false;
+    platform::com::clearErrorInfo();
+    const auto hr =
+        set->put_ParameterValue(BStr::fromQString(m_doc->NotesKey()), BStr::fromQString(NotesToValue(toPlainText())));
+    if (FAILED(hr)) {
+        QString why;
+        if (auto info = platform::com::takeErrorInfo())
+            why = info->description;
+        platform::ui::messageBox(window(), text::NotesPutFailed.arg(why), text::AppTitle, Icon::Error, Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+std::optional<intptr_t> TNotesView_::handleMessage(unsigned msg, intptr_t wParam, intptr_t)
+{
+    switch (msg) {
+    case WM_SAVE_TO_MEMORY_MAP:
+        if (wParam == dstFile && !toPlainText().isEmpty())
+            platform::ui::messageBox(window(), text::NotesNotSaved, text::AppTitle, Icon::Information, Buttons::Ok);
+        return 1;
+    case WM_SAVE_TO_PARAM_VAULT:
+        return StoreNotes() ? 1 : 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---- TTarselSASplitterWnd_ --------------------------------------------------------------------
+
+TTarselSASplitterWnd_::TTarselSASplitterWnd_(QWidget* parent) : QSplitter(Qt::Vertical, parent)
+{
+    setChildrenCollapsible(false);
+}
+
+std::optional<intptr_t> TTarselSASplitterWnd_::handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam)
+{
+    if (msg == WM_SHOW_DEVICE_TITLE || msg == WM_EVENT_FORMAT_CHANGED)
+        return platform::ui::sendMessageToParent(this, msg, wParam, lParam);
+    return std::nullopt;
+}
+
+// ---- toolbar icons ----------------------------------------------------------------------------
+
+namespace {
+
+// A small arrow between a chip and the computer, for the read and write buttons.
+QIcon transferIcon(bool read, bool programmator)
+{
+    QPixmap pm(16, 15);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor chip = programmator ? QColor(0, 110, 0) : QColor(20, 20, 120);
+    p.fillRect(QRect(1, 4, 5, 7), chip);
+    for (int y = 5; y <= 9; y += 2) {
+        p.drawPoint(0, y);
+        p.drawPoint(6, y);
+    }
+    p.setPen(QColor(60, 60, 60));
+    p.drawRect(QRect(10, 3, 5, 8));
+    p.setPen(QPen(read ? QColor(0, 120, 200) : QColor(200, 60, 0), 2));
+    p.drawLine(7, 7, 10, 7);
+    QPolygon head;
+    if (read)
+        head << QPoint(9, 4) << QPoint(12, 7) << QPoint(9, 10);
+    else
+        head << QPoint(9, 4) << QPoint(6, 7) << QPoint(9, 10);
+    p.setBrush(p.pen().color());
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(head);
+    return QIcon(pm);
+}
+
+QIcon letterIcon(const QString& letters, const QColor& color)
+{
+    QPixmap pm(16, 15);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QFont f = platform::ui::dialogFont();
+    f.setPixelSize(letters.size() > 1 ? 7 : 11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
+    return QIcon(pm);
+}
+
+}  // namespace
+
+// ---- TMainFrame_ ------------------------------------------------------------------------------
+
+TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(doc))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_doc->SetFrame(this);
+    setMaximumWidth(MaxWidth);
+    const int w = GetProfileInt(kSettings, "InitialMainFrameWidth", 0);
+    const int h = GetProfileInt(kSettings, "InitialMainFrameHeight", 0);
+    resize(w > 0 ? std::min(w, MaxWidth) : DefaultWidth, h > 0 ? h : DefaultHeight);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    m_splitter = new TTarselSASplitterWnd_(this);
+    m_view = new TTarselSAView_(m_doc.get(), m_splitter);
+    m_notes = new TNotesView_(m_doc.get(), m_splitter);
+    m_splitter->addWidget(m_view);
+    m_splitter->addWidget(m_notes);
+    const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
+    m_splitter->setSizes({viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight, 1});
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    setCentralWidget(m_splitter);
+    m_doc->AddView(m_view);
+    m_doc->AddView(m_notes);
+
+    connect(m_doc.get(), &TTarselSADoc_::modifiedChanged, this, [this] { UpdateCommandUI(); });
+    connect(m_doc.get(), &TTarselSADoc_::titleChanged, this, [this] { UpdateTitle(); });
+    if (auto* app = TTarselSAApp_::Instance()) {
+        connect(app, &TTarselSAApp_::serialPortChanged, this, [this] { UpdateCommandUI(); });
+        // Loading a frame: the first one becomes the main window.
+        if (!app->GetMainWindow())
+            app->SetMainWindow(this);
+    }
+    platform::ui::setHelpContext(this, 0);
+    UpdateTitle();
+    UpdateCommandUI();
+}
+
+TMainFrame_::~TMainFrame_()
+{
+    // The control goes before the image it is bound to.
+    if (m_view)
+        m_view->DestroyControl();
+    if (auto* app = TTarselSAApp_::Instance())
+        app->RemoveFrame(this);
+    m_doc->SetFrame(nullptr);
+}
+
+bool TMainFrame_::InitialUpdateFrame()
+{
+    m_notes->OnInitialUpdate();
+    m_view->OnInitialUpdate();
+    if (!m_view->HasControl())
+        return false;
+    UpdateCommandUI();
+    return true;
+}
+
+QAction* TMainFrame_::AddAction(int id, const QString& text, const QString& prompt, const QKeySequence& key)
+{
+    auto* action = new QAction(text, this);
+    const qsizetype nl = prompt.indexOf(u'\n');
+    action->setStatusTip(nl < 0 ? prompt : prompt.left(nl));
+    if (nl >= 0)
+        action->setToolTip(prompt.mid(nl + 1));
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setData(id);
+    m_actions[id] = action;
+    addAction(action);
+    return action;
+}
+
+QAction* TMainFrame_::Action(int id) const
+{
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void TMainFrame_::CreateActions()
+{
+    auto* app = TTarselSAApp_::Instance();
+    QStyle* st = style();
+    auto connectApp = [this, app](QAction* a, auto fn) {
+        connect(a, &QAction::triggered, this, [app, fn] {
+            if (app)
+                fn(app);
+        });
+    };
+
+    QAction* a = AddAction(ID_FILE_NEW, QStringLiteral("Со&здать...\tCtrl+N"),
+                           QStringLiteral("Создать новую карту памяти\nСоздать"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    a->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnFileNew(); });
+
+    a = AddAction(ID_FILE_OPEN, QStringLiteral("&Открыть...\tCtrl+O"),
+                  QStringLiteral("Открыть файл с картой памяти\nОткрыть файл"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    a->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnFileOpen(); });
+
+    a = AddAction(ID_FILE_SAVE, QStringLiteral("&Сохранить\tCtrl+S"),
+                  QStringLiteral("Сохранить карту памяти в файл\nСохранить файл"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    a->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(a, &QAction::triggered, this, [this] { m_doc->DoFileSave(); });
+
+    a = AddAction(ID_SAVE_AS_MENU, QStringLiteral("Сохранить &как...\tCtrl+Shift+S"),
+                  QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"));
+    connect(a, &QAction::triggered, this, [this] { m_doc->DoSave(QString()); });
+    a = AddAction(ID_FILE_SAVE_AS, QString(), QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"),
+                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(a, &QAction::triggered, this, [this] { m_doc->DoSave(QString()); });
+
+    a = AddAction(ID_READ_FROM_DEVICE, QStringLiteral("С&читать из устройства...\tCtrl+R"),
+                  QStringLiteral("Считать карту памяти из памяти устройства\nСчитать из памяти устройства"),
+                  QKeySequence(Qt::CTRL | Qt::Key_R));
+    a->setIcon(transferIcon(true, false));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnReadFromDevice(); });
+
+    a = AddAction(ID_WRITE_TO_DEVICE, QStringLiteral("З&аписать в устройство\tCtrl+W"),
+                  QStringLiteral("Записать карту памяти в память устройства\nЗаписать в память устройства"),
+                  QKeySequence(Qt::CTRL | Qt::Key_W));
+    a->setIcon(transferIcon(false, false));
+    connect(a, &QAction::triggered, this, [this] { m_doc->OnWriteToDevice(); });
+
+    a = AddAction(ID_READ_FROM_PROGRAMMATOR, QStringLiteral("Сч&итать из программатора...\tCtrl+E"),
+                  QStringLiteral("Считать карту памяти из памяти программатора\nСчитать из памяти программатора"),
+                  QKeySequence(Qt::CTRL | Qt::Key_E));
+    a->setIcon(transferIcon(true, true));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnReadFromProgrammator(); });
+
+    a = AddAction(ID_WRITE_TO_PROGRAMMATOR, QStringLiteral("За&писать в программатор\tCtrl+Q"),
+                  QStringLiteral("Записать карту памяти в память программатора\nЗаписать в память программатора"),
+                  QKeySequence(Qt::CTRL | Qt::Key_Q));
+    a->setIcon(transferIcon(false, true));
+    connect(a, &QAction::triggered, this, [this] { m_doc->OnWriteToProgrammator(); });
+
+    a = AddAction(ID_FILE_CLOSE, QStringLiteral("В&ыход из программы\tAlt+F4"),
+                  QStringLiteral("Закрыть карту памяти\nЗакрыть"));
+    connect(a, &QAction::triggered, this, [this] { close(); });
+
+    a = AddAction(ID_FILE_MRU_FILE1, QStringLiteral("Недавние файлы"), QStringLiteral("Открыть этот файл\nОткрыть"));
+    a->setEnabled(false);
+
+    a = AddAction(ID_DEFAULT_ZMF_CODES, QStringLiteral("для &ZMF"),
+                  QStringLiteral("Установить коды событий по умолчанию для формата ZMF\nУстановить коды для ZMF"));
+    a->setIcon(letterIcon(QStringLiteral("Z"), QColor(0, 0, 160)));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnDefaultZMFCodes(); });
+
+    a = AddAction(ID_DEFAULT_NEWZMF_CODES, QStringLiteral("для &NewZMF"),
+                  QStringLiteral("Установить коды событий по умолчанию для формата NewZMF\nУстановить коды для NewZMF"));
+    a->setIcon(letterIcon(QStringLiteral("NZ"), QColor(0, 0, 160)));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnDefaultNewZMFCodes(); });
+
+    a = AddAction(ID_VIEW_TOOLBAR, QStringLiteral("Панель инструментов"),
+                  QStringLiteral("Показать или спрятать панель инструментов\nПоказать/спрятать панель инструментов"));
+    a->setCheckable(true);
+    a->setChecked(true);
+    connect(a, &QAction::toggled, this, [this](bool on) { m_toolBar->setVisible(on); });
+
+    a = AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("Строка состояния"),
+                  QStringLiteral("Показать или спрятать строку состояния\nПоказать/спрятать строку состояния"));
+    a->setCheckable(true);
+    a->setChecked(true);
+    connect(a, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    a = AddAction(ID_SERIAL_PORT, QStringLiteral("&COM-порт..."),
+                  QStringLiteral("Выбрать номер используемого COM-порта\nВыбрать COM-порт"));
+    a->setIcon(letterIcon(QStringLiteral("COM"), QColor(120, 60, 0)));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnSerialPort(); });
+
+    a = AddAction(ID_LOAD_LAST_FILE, QStringLiteral("&Загружать последний файл"),
+                  QStringLiteral("Загружать последний файл при запуске программы\nЗагружать последний файл при "
+                                 "запуске программы"));
+    a->setCheckable(true);
+    connectApp(a, [](TTarselSAApp_* x) { x->OnLoadLastFile(); });
+
+    a = AddAction(ID_EVENT_CODE_TEMPLATES, QStringLiteral("&Шаблоны"),
+                  QStringLiteral("Показать окно с шаблонами операционных кодов событий\nПоказать шаблоны"));
+    a->setIcon(letterIcon(QStringLiteral("Ш"), QColor(0, 100, 0)));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnEventCodeTemplates(); });
+
+    a = AddAction(ID_HELP_INDEX, QStringLiteral("&Справка Tarsel-SA"),
+                  QStringLiteral("Показать окно со справкой ПО \"Tarsel-SA\"\nПоказать справку Tarsel-SA"));
+    a->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(a, &QAction::triggered, this, [this, app] {
+        if (app)
+            app->OnHelp(this, 0);
+    });
+
+    a = AddAction(ID_CONTEXT_HELP, QStringLiteral("&Интерактивная справка"),
+                  QStringLiteral("Показать окно со справкой для нажатой кнопки, пункта меню или окна\nПоказать справку"),
+                  QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    a->setIcon(st->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    connect(a, &QAction::triggered, this, [this, app] {
+        if (app)
+            app->OnHelp(this, platform::ui::helpContextFor(QApplication::focusWidget()));
+    });
+
+    a = AddAction(ID_APP_ABOUT, QStringLiteral("&О программе..."), QString());
+    a->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    connectApp(a, [](TTarselSAApp_* x) { x->OnAppAbout(); });
+
+    a = AddAction(ID_HELP, QString(), QString(), QKeySequence(Qt::Key_F1));
+    connect(a, &QAction::triggered, this, [this, app] {
+        if (app)
+            app->OnHelp(this, platform::ui::helpContextFor(QApplication::focusWidget()));
+    });
+    a = AddAction(ID_NEXT_PANE, QString(), QString(), QKeySequence(Qt::Key_F6));
+    connect(a, &QAction::triggered, this, [this] { SwitchPane(true); });
+    a = AddAction(ID_PREV_PANE, QString(), QString(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(a, &QAction::triggered, this, [this] { SwitchPane(false); });
+}
+
+void TMainFrame_::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SAVE_AS_MENU})
+        file->addAction(Action(id));
+    file->addSeparator();
+    file->addAction(Action(ID_READ_FROM_DEVICE));
+    file->addAction(Action(ID_WRITE_TO_DEVICE));
+    file->addSeparator();
+    file->addAction(Action(ID_READ_FROM_PROGRAMMATOR));
+    file->addAction(Action(ID_WRITE_TO_PROGRAMMATOR));
+    file->addSeparator();
+    file->addAction(Action(ID_FILE_CLOSE));
+    file->addSeparator();
+    m_recentMenu = file->addMenu(QStringLiteral("Недавние файлы"));
+    connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFilesMenu(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
+    QMenu* codes = edit->addMenu(QStringLiteral("&Установить коды по умолчанию"));
+    codes->addAction(Action(ID_DEFAULT_ZMF_CODES));
+    codes->addAction(Action(ID_DEFAULT_NEWZMF_CODES));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Вид"));
+    view->addAction(Action(ID_VIEW_TOOLBAR));
+    view->addAction(Action(ID_VIEW_STATUS_BAR));
+
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Настройка"));
+    setup->addAction(Action(ID_SERIAL_PORT));
+    setup->addSeparator();
+    setup->addAction(Action(ID_LOAD_LAST_FILE));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
+    help->addAction(Action(ID_EVENT_CODE_TEMPLATES));
+    help->addSeparator();
+    help->addAction(Action(ID_HELP_INDEX));
+    help->addAction(Action(ID_CONTEXT_HELP));
+    help->addSeparator();
+    help->addAction(Action(ID_APP_ABOUT));
+    UpdateRecentFilesMenu();
+}
+
+void TMainFrame_::UpdateRecentFilesMenu()
+{
+    m_recentMenu->clear();
+    auto* app = TTarselSAApp_::Instance();
+    const QStringList files = app ? app->RecentFiles().Files() : QStringList();
+    if (files.isEmpty()) {
+        m_recentMenu->addAction(Action(ID_FILE_MRU_FILE1));
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        QAction* a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]));
+        a->setStatusTip(QStringLiteral("Открыть этот файл"));
+        connect(a, &QAction::triggered, this, [app, i] { app->OnOpenRecentFile(i); });
+    }
+}
+
+void TMainFrame_::CreateToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Панель инструментов"));
+    m_toolBar->setObjectName(QStringLiteral("toolbar128"));
+    m_toolBar->setIconSize(QSize(16, 15));
+    m_toolBar->setMovable(true);
+    for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_READ_FROM_DEVICE, ID_WRITE_TO_DEVICE,
+                   ID_READ_FROM_PROGRAMMATOR, ID_WRITE_TO_PROGRAMMATOR, 0, ID_DEFAULT_ZMF_CODES,
+                   ID_DEFAULT_NEWZMF_CODES, 0, ID_SERIAL_PORT, 0, ID_EVENT_CODE_TEMPLATES, ID_HELP_INDEX,
+                   ID_CONTEXT_HELP, ID_APP_ABOUT}) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(Action(id));
+    }
+}
+
+void TMainFrame_::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    const QFontMetrics fm(bar->font());
+    const int widths[3] = {fm.horizontalAdvance(QString(12, u' ')) + 8, fm.horizontalAdvance(QString(13, u' ')) + 8,
+                           std::max(175, fm.horizontalAdvance(QString(40, u' ')))};
+    for (int i = 1; i <= 3; ++i) {
+        m_panes[i] = new QLabel(bar);
+        m_panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_panes[i]->setMinimumWidth(widths[i - 1]);
+        bar->addPermanentWidget(m_panes[i], i == 3 ? 1 : 0);
+    }
+}
+
+QString TMainFrame_::PaneText(int pane) const
+{
+    if (pane == 0)
+        return statusBar()->currentMessage();
+    return pane >= 1 && pane <= 3 ? m_panes[pane]->text() : QString();
+}
+
+QString TMainFrame_::PaneToolTip(int pane) const
+{
+    return pane >= 1 && pane <= 3 ? m_panes[pane]->toolTip() : QString();
+}
+
+void TMainFrame_::UpdateTitle()
+{
+    const QString title = m_doc->GetTitle().isEmpty() ? text::UndefinedDevice : m_doc->GetTitle();
+    setWindowTitle(text::AppTitle + QStringLiteral(" - ") + title);
+}
+
+void TMainFrame_::UpdateCommandUI()
+{
+    auto* app = TTarselSAApp_::Instance();
+    if (QAction* a = Action(ID_FILE_SAVE))
+        a->setEnabled(m_doc->IsModified());
+    for (int id : std::initializer_list<int>{ID_DEFAULT_ZMF_CODES, ID_DEFAULT_NEWZMF_CODES})
+        if (QAction* a = Action(id))
+            a->setEnabled(m_doc->HasEventCodeFormats());
+    if (QAction* a = Action(ID_LOAD_LAST_FILE))
+        a->setChecked(app && app->GetLoadLastFileFlag());
+    const int port = app ? app->GetSerialPort(false) : 0;
+    m_panes[1]->setText(port > 0 ? QStringLiteral("COM%1").arg(port) : QString(12, u' '));
+}
+
+void TMainFrame_::SwitchPane(bool next)
+{
+    QWidget* target = (m_notes->hasFocus() == next) ? static_cast<QWidget*>(m_view) : m_notes;
+    if (target == m_view && m_view->GetControlWidget())
+        m_view->GetControlWidget()->setFocus();
+    else
+        target->setFocus();
+}
+
+std::optional<intptr_t> TMainFrame_::handleMessage(unsigned msg, intptr_t, intptr_t lParam)
+{
+    switch (msg) {
+    case WM_SHOW_DEVICE_TITLE: {
+        const QString* title = platform::ui::textFromParam(lParam);
+        const QString text = title ? *title : QString();
+        m_panes[3]->setText(text);
+        m_panes[3]->setToolTip(text);
+        return 0;
+    }
+    case WM_EVENT_FORMAT_CHANGED: {
+        const QString text = lParam == 1 ? text::ZMF : lParam == 2 ? text::NewZMF : QString();
+        m_panes[2]->setText(text);
+        m_panes[2]->setToolTip(text);
+        return 0;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void TMainFrame_::SaveWindowSizes()
+{
+    WriteProfileInt(kSettings, "InitialMainFrameWidth", width());
+    WriteProfileInt(kSettings, "InitialMainFrameHeight", height());
+    WriteProfileInt(kSettings, "InitialTarselSAViewWidth", m_view->width());
+    WriteProfileInt(kSettings, "InitialTarselSAViewHeight", m_view->height());
+}
+
+void TMainFrame_::CloseWithoutPrompt()
+{
+    m_skipPrompt = true;
+    close();
+    // A frame that was never shown is not closed by close(): finish it here.
+    if (!m_closing) {
+        m_closing = true;
+        if (auto* app = TTarselSAApp_::Instance())
+            app->RemoveFrame(this);
+        hide();
+        deleteLater();
+    }
+}
+
+void TMainFrame_::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    auto* app = TTarselSAApp_::Instance();
+    if (!m_skipPrompt) {
+        if (app && app->GetMainWindow() == this)
+            app->HandOverMainWindow();
+        if (!app || app->GetMainWindow() == this)
+            SaveWindowSizes();
+        if (!m_doc->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    } else if (app && app->GetMainWindow() == this) {
+        app->HandOverMainWindow();
+    }
+    m_closing = true;
+    event->accept();
+    if (app)
+        app->RemoveFrame(this);
+    deleteLater();
+}
+
+void TMainFrame_::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainFrame_::dropEvent(QDropEvent* event)
+{
+    auto* app = TTarselSAApp_::Instance();
+    if (!app)
+        return;
+    event->acceptProposedAction();
+    // Dropped files open as the open command would open them.
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    for (const QString& path : paths)
+        app->OpenDocumentFile(path);
+}

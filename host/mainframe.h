@@ -1,0 +1,102 @@
+#pragma once
+// The top-level frame of a document, its splitter and the notes view.
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/windowmessage.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TTarselSADoc_;
+class TTarselSAView_;
+
+class TNotesView_ : public QPlainTextEdit, public platform::ui::MessageHandler {
+    Q_OBJECT
+public:
+    explicit TNotesView_(TTarselSADoc_* doc, QWidget* parent = nullptr);
+    void OnInitialUpdate();
+    // Loads the notes from the parameter set.
+    void OnUpdate();
+    // Puts the notes into the parameter set; false (after a message) when the set refuses them.
+    bool StoreNotes();
+    std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+
+    // "++" <-> line breaks.
+    static QString NotesToValue(const QString& text);
+    static QString ValueToNotes(const QString& value);
+
+private:
+    TTarselSADoc_* m_doc;
+};
+
+// Passes the views' title and format messages to the frame.
+class TTarselSASplitterWnd_ : public QSplitter, public platform::ui::MessageHandler {
+    Q_OBJECT
+public:
+    explicit TTarselSASplitterWnd_(QWidget* parent = nullptr);
+    std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+};
+
+class TMainFrame_ : public QMainWindow, public platform::ui::MessageHandler {
+    Q_OBJECT
+public:
+    static constexpr int DefaultWidth = 957;
+    static constexpr int DefaultHeight = 768;
+    static constexpr int MaxWidth = 957;
+
+    // Takes the document; builds toolbar, status bar, splitter and views (not yet shown).
+    explicit TMainFrame_(std::unique_ptr<TTarselSADoc_> doc);
+    ~TMainFrame_() override;
+
+    TTarselSADoc_* GetDocument() const { return m_doc.get(); }
+    TTarselSAView_* GetFormView() const { return m_view; }
+    TNotesView_* GetNotesView() const { return m_notes; }
+    TTarselSASplitterWnd_* GetSplitter() const { return m_splitter; }
+
+    // Initial update of the views; false when the control could not be created.
+    bool InitialUpdateFrame();
+    QAction* Action(int id) const;
+    QMenu* RecentFilesMenu() const { return m_recentMenu; }
+    QString PaneText(int pane) const;
+    QString PaneToolTip(int pane) const;
+
+    void UpdateCommandUI();
+    void UpdateTitle();
+    // Closes the frame and its document without the save prompt.
+    void CloseWithoutPrompt();
+    bool IsClosing() const { return m_closing; }
+
+    std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void UpdateRecentFilesMenu();
+    void SaveWindowSizes();
+    QAction* AddAction(int id, const QString& text, const QString& prompt, const QKeySequence& key = {});
+    void SwitchPane(bool next);
+
+    std::unique_ptr<TTarselSADoc_> m_doc;
+    TTarselSASplitterWnd_* m_splitter = nullptr;
+    TTarselSAView_* m_view = nullptr;
+    TNotesView_* m_notes = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    QLabel* m_panes[4] = {};
+    std::map<int, QAction*> m_actions;
+    bool m_closing = false;
+    bool m_skipPrompt = false;
+};

@@ -1,0 +1,371 @@
+#include "host/tarselsaapp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "host/mainframe.h"
+#include "host/resource.h"
+#include "host/selectdevicedlg.h"
+#include "host/selectserialportdlg.h"
+#include "host/startdlg.h"
+#include "platform/com/runtime.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/help.h"
+#include "platform/ui/messagebox.h"
+
+using namespace tarselsa;
+using platform::com::FAILED;
+using platform::com::SUCCEEDED;
+using platform::com::HRESULT;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace {
+TTarselSAApp_* g_app = nullptr;
+}
+
+// ---- CTarselSAModule --------------------------------------------------------------------------
+
+HRESULT CTarselSAModule::RegisterServer(const QString& programPath)
+{
+    HRESULT hr = platform::com::registerAppId(AppId, QStringLiteral("TarselSA"), QStringLiteral("TarselSA.EXE"));
+    if (SUCCEEDED(hr))
+        hr = platform::com::registerTypeLib(
+            {LibId, QStringLiteral("1.0"), QStringLiteral("TarselSA 1.0 Type Library"), QStringLiteral("0")},
+            programPath);
+    if (SUCCEEDED(hr) && !TTarselSADocManager_::RegisterShellFileTypes())
+        hr = platform::com::E_FAIL;
+    return hr;
+}
+
+HRESULT CTarselSAModule::UnregisterServer()
+{
+    HRESULT hr = platform::com::unregisterAppId(AppId, QStringLiteral("TarselSA.EXE"));
+    const HRESULT lib = platform::com::unregisterTypeLib(
+        {LibId, QStringLiteral("1.0"), QStringLiteral("TarselSA 1.0 Type Library"), QStringLiteral("0")});
+    if (SUCCEEDED(hr))
+        hr = lib;
+    if (!TTarselSADocManager_::UnregisterShellFileTypes() && SUCCEEDED(hr))
+        hr = platform::com::E_FAIL;
+    return hr;
+}
+
+// ---- TCommandLineInfo_ ------------------------------------------------------------------------
+
+TCommandLineInfo_ TCommandLineInfo_::Parse(const QStringList& arguments)
+{
+    TCommandLineInfo_ info;
+    for (const QString& arg : arguments) {
+        if (arg.size() > 1 && (arg.startsWith(u'/') || arg.startsWith(u'-')) && !QFileInfo::exists(arg)) {
+            const QString flag = arg.mid(1);
+            if (flag.compare(QLatin1String("RegServer"), Qt::CaseInsensitive) == 0 ||
+                flag.compare(QLatin1String("Register"), Qt::CaseInsensitive) == 0)
+                info.command = AppRegister;
+            else if (flag.compare(QLatin1String("UnregServer"), Qt::CaseInsensitive) == 0 ||
+                     flag.compare(QLatin1String("Unregister"), Qt::CaseInsensitive) == 0)
+                info.command = AppUnregister;
+            else if (flag.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0)
+                info.runEmbedded = true;
+            else if (flag.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0)
+                info.runAutomated = true;
+            continue;
+        }
+        if (info.fileName.isEmpty()) {
+            info.fileName = arg;
+            if (info.command == FileNew)
+                info.command = FileOpen;
+        }
+    }
+    return info;
+}
+
+// ---- TTarselSAApp_ ----------------------------------------------------------------------------
+
+TTarselSAApp_::TTarselSAApp_(QStringList arguments) : m_arguments(std::move(arguments))
+{
+    g_app = this;
+}
+
+TTarselSAApp_::~TTarselSAApp_()
+{
+    // Frames left open (tests) go first: their documents and controls need the application.
+    const auto frames = m_frames;
+    for (TMainFrame_* frame : frames)
+        delete frame;
+    m_eventCodeAtlas = nullptr;
+    m_selectDeviceDlg.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+TTarselSAApp_* TTarselSAApp_::Instance()
+{
+    return g_app;
+}
+
+TSelectDeviceDlg_& TTarselSAApp_::SelectDeviceDlg()
+{
+    if (!m_selectDeviceDlg)
+        m_selectDeviceDlg = std::make_unique<TSelectDeviceDlg_>();
+    return *m_selectDeviceDlg;
+}
+
+bool TTarselSAApp_::InitInstance()
+{
+    m_recentFiles.Load();
+    m_template = std::make_unique<TTarselSADocTemplate_>();
+    TTarselSADocManager_::RegisterShellFileTypes();
+
+    m_cmdInfo = TCommandLineInfo_::Parse(m_arguments.mid(1));
+    if (!m_module.RegisterClassObjects()) {
+        m_exitCode = 1;
+        return false;
+    }
+    if (m_cmdInfo.runEmbedded || m_cmdInfo.runAutomated) {
+        // Nobody can connect to the program as a server here: it starts and ends without a window.
+        m_embedded = true;
+        return true;
+    }
+    if (m_cmdInfo.command == TCommandLineInfo_::AppUnregister || m_cmdInfo.command == TCommandLineInfo_::AppRegister) {
+        const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
+                                                             : QFileInfo(m_arguments.value(0)).absoluteFilePath();
+        const HRESULT hr = m_cmdInfo.command == TCommandLineInfo_::AppRegister ? CTarselSAModule::RegisterServer(program)
+                                                                               : CTarselSAModule::UnregisterServer();
+        m_exitCode = SUCCEEDED(hr) ? 0 : 1;
+        return false;
+    }
+
+    const int port = GetProfileInt(kSettings, "SerialPortNumber", 0);
+    m_serialPort = (port != 0 && TSelectSerialPortDlg_::PortExists(port)) ? port : 0;
+    m_loadLastFile = GetProfileInt(kSettings, "LoadLastFileFlag", 0) == 1;
+    m_settingsLoaded = true;
+
+    if (m_cmdInfo.command == TCommandLineInfo_::FileOpen) {
+        if (!OpenDocumentFile(m_cmdInfo.fileName)) {
+            m_exitCode = 1;
+            return false;
+        }
+    } else if (!(m_loadLastFile && ReopenLastDocument())) {
+        if (!RunStartDialog())
+            return false;
+    }
+    if (!m_mainWindow)
+        return false;
+
+    m_mainWindow->show();
+    m_mainWindow->setAcceptDrops(true);
+    if (FAILED(platform::com::createInstance(CLSID_EventCodeAtlas, m_eventCodeAtlas)))
+        m_eventCodeAtlas = nullptr;
+    return true;
+}
+
+int TTarselSAApp_::ExitInstance()
+{
+    if (m_settingsLoaded) {
+        WriteProfileInt(kSettings, "SerialPortNumber", m_serialPort);
+        WriteProfileInt(kSettings, "LoadLastFileFlag", m_loadLastFile ? 1 : 0);
+    }
+    m_eventCodeAtlas = nullptr;
+    m_module.RevokeClassObjects();
+    return m_exitCode;
+}
+
+bool TTarselSAApp_::RunStartDialog()
+{
+    while (!m_mainWindow) {
+        TStartDlg_ dialog;
+        if (platform::ui::runModal(&dialog) != QDialog::Accepted)
+            return false;
+        switch (dialog.Choice()) {
+        case IDC_START_NEW:
+            OnFileNew();
+            break;
+        case IDC_START_OPEN:
+            OnFileOpen();
+            break;
+        case IDC_START_PROGRAMMATOR:
+            OnReadFromProgrammator();
+            break;
+        case IDC_START_DEVICE:
+            OnReadFromDevice();
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// ---- COM port ---------------------------------------------------------------------------------
+
+int TTarselSAApp_::GetSerialPort(bool prompt)
+{
+    if (prompt && m_serialPort == 0)
+        OnSerialPort();
+    return m_serialPort;
+}
+
+void TTarselSAApp_::SetSerialPort(int port)
+{
+    if (m_serialPort == port)
+        return;
+    m_serialPort = port;
+    emit serialPortChanged(port);
+}
+
+void TTarselSAApp_::OnSerialPort()
+{
+    TSelectSerialPortDlg_ dialog(m_mainWindow);
+    const int port = dialog.ChooseSerialPort(m_serialPort);
+    if (port > 0)
+        SetSerialPort(port);
+}
+
+void TTarselSAApp_::OnLoadLastFile()
+{
+    m_loadLastFile = !m_loadLastFile;
+    UpdateFrames();
+}
+
+// ---- documents --------------------------------------------------------------------------------
+
+bool TTarselSAApp_::OnFileNew()
+{
+    auto doc = m_template->CreateNewDocument();
+    if (!doc->ChooseDeviceAndInit(TTarselSADoc_::chooseNew))
+        return false;
+    return OpenFilledDocument(std::move(doc), false);
+}
+
+bool TTarselSAApp_::OpenFilledDocument(std::unique_ptr<TTarselSADoc_> doc, bool modified)
+{
+    TMainFrame_* frame = m_template->OpenFrameForDocument(std::move(doc));
+    if (!frame)
+        return false;
+    frame->GetDocument()->SetModifiedFlag(modified);
+    return true;
+}
+
+bool TTarselSAApp_::OnFileOpen()
+{
+    const auto path = m_docManager.DoPromptFileName(false, QString());
+    return path && OpenDocumentFile(*path) != nullptr;
+}
+
+TTarselSADoc_* TTarselSAApp_::OpenDocumentFile(const QString& path)
+{
+    return m_template ? m_template->OpenDocumentFile(path) : nullptr;
+}
+
+void TTarselSAApp_::OnOpenRecentFile(int index)
+{
+    const QString path = m_recentFiles.Files().value(index);
+    if (path.isEmpty())
+        return;
+    if (!OpenDocumentFile(path))
+        m_recentFiles.Remove(index);
+}
+
+bool TTarselSAApp_::ReadFromDevice(int mode)
+{
+    const int port = GetSerialPort(true);
+    if (port == 0) {
+        platform::ui::messageBox(m_mainWindow, text::NoPortForRead, text::AppTitle, Icon::Warning, Buttons::Ok);
+        return false;
+    }
+    auto doc = m_template->CreateNewDocument();
+    if (!doc->ReadMemoryMapFromDevice(port, mode))
+        return false;
+    return OpenFilledDocument(std::move(doc), true);
+}
+
+bool TTarselSAApp_::ReopenLastDocument()
+{
+    auto doc = m_template->CreateNewDocument();
+    if (!doc->OpenLastDocument())
+        return false;
+    return OpenFilledDocument(std::move(doc), false);
+}
+
+// ---- other commands ---------------------------------------------------------------------------
+
+void TTarselSAApp_::OnEventCodeTemplates()
+{
+    if (!m_eventCodeAtlas) {
+        platform::ui::messageBox(m_mainWindow, text::NoTemplates, text::AppTitle, Icon::Information, Buttons::Ok);
+        return;
+    }
+    if (FAILED(m_eventCodeAtlas->Show()))
+        platform::ui::messageBox(m_mainWindow, text::TemplatesFailed, text::AppTitle, Icon::Warning, Buttons::Ok);
+}
+
+void TTarselSAApp_::OnAppAbout()
+{
+    QDialog about(m_mainWindow);
+    about.setWindowTitle(QStringLiteral("О программе Tarsel-SA"));
+    about.setFont(platform::ui::dialogFont());
+    auto* layout = new QVBoxLayout(&about);
+    layout->addWidget(new QLabel(QStringLiteral("TarselSA, версия 1.0\nПрограмматор охранных устройств"), &about));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &about);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &about, &QDialog::accept);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    platform::ui::runModal(&about);
+}
+
+void TTarselSAApp_::OnHelp(QWidget* parent, int context)
+{
+    if (context == HELP_IGNORED_CONTEXT)
+        return;
+    platform::ui::showHelp(parent, context);
+}
+
+// ---- frames -----------------------------------------------------------------------------------
+
+void TTarselSAApp_::SetMainWindow(TMainFrame_* frame)
+{
+    m_mainWindow = frame;
+}
+
+void TTarselSAApp_::HandOverMainWindow()
+{
+    if (!m_template)
+        return;
+    for (TTarselSADoc_* doc : m_template->Documents()) {
+        TMainFrame_* frame = doc->GetFrame();
+        if (frame && frame != m_mainWindow && !frame->IsClosing()) {
+            m_mainWindow = frame;
+            return;
+        }
+    }
+}
+
+void TTarselSAApp_::AddFrame(TMainFrame_* frame)
+{
+    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end())
+        m_frames.push_back(frame);
+}
+
+void TTarselSAApp_::RemoveFrame(TMainFrame_* frame)
+{
+    const bool known = std::erase(m_frames, frame) > 0;
+    if (m_mainWindow == frame) {
+        HandOverMainWindow();
+        if (m_mainWindow == frame)
+            m_mainWindow = nullptr;
+    }
+    if (known && m_frames.empty() && m_quitWhenLastFrameCloses)
+        QCoreApplication::quit();
+}
+
+void TTarselSAApp_::UpdateFrames()
+{
+    for (TMainFrame_* frame : m_frames)
+        frame->UpdateCommandUI();
+}

@@ -1,0 +1,497 @@
+// The host program's logic, headless: documents, files, settings, frames, the command line.
+#include "hostfixture.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QStatusBar>
+
+#include "host/resource.h"
+#include "interfaces/windowmessages.h"
+#include "host/settings.h"
+#include "platform/ui/render.h"
+
+using namespace hosttest;
+using platform::reg::Hive;
+using platform::reg::Registry;
+using platform::ui::Answer;
+
+namespace {
+
+QString settingString(const char* section, const char* name)
+{
+    return tarselsa::GetProfileString(section, name);
+}
+
+}  // namespace
+
+// ---- pure helpers -----------------------------------------------------------------------------
+
+TEST(HostHelpers, CutDeviceTitle)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Zelvar 2.0 (ver. 3)", "Zelvar 2.0"},
+        {"  Plain title  ", "Plain title"},
+        {"GSM 'x' (y)", "GSM"},
+        {"Quote\"d", "Quote"},
+        {"(all bracket)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSelectDeviceDlg_::CutDeviceTitle(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(HostHelpers, CommandLine)
+{
+    using C = TCommandLineInfo_;
+    EXPECT_EQ(C::Parse({}).command, C::FileNew);
+    EXPECT_EQ(C::Parse({"/RegServer"}).command, C::AppRegister);
+    EXPECT_EQ(C::Parse({"-regserver"}).command, C::AppRegister);
+    EXPECT_EQ(C::Parse({"/UnregServer"}).command, C::AppUnregister);
+    EXPECT_TRUE(C::Parse({"/Embedding"}).runEmbedded);
+    EXPECT_TRUE(C::Parse({"/Automation"}).runAutomated);
+    const auto open = C::Parse({"a.DMP"});
+    EXPECT_EQ(open.command, C::FileOpen);
+    EXPECT_EQ(open.fileName, "a.DMP");
+}
+
+TEST(HostHelpers, NotesLineBreaks)
+{
+    // Line breaks are stored as CR "++" and every "++" reads back as a line break.
+    EXPECT_EQ(TNotesView_::NotesToValue("a\nb"), "a\r++b");
+    EXPECT_EQ(TNotesView_::ValueToNotes("a\r++b"), "a\nb");
+    EXPECT_EQ(TNotesView_::ValueToNotes("x++y"), "x\ny");
+    EXPECT_EQ(TNotesView_::ValueToNotes(TNotesView_::NotesToValue("one\ntwo\n\nthree")), "one\ntwo\n\nthree");
+}
+
+TEST(HostHelpers, SaveDialogProposal)
+{
+    auto r = TTarselSADocManager_::MakeRequest(true, "/tmp/a.TSL");
+    EXPECT_EQ(r.proposedName, "/tmp/a");
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.filters.size(), 2);
+    r = TTarselSADocManager_::MakeRequest(true, "dump.dmp");
+    EXPECT_EQ(r.proposedName, "dump");
+    EXPECT_EQ(r.filterIndex, 0);
+    EXPECT_EQ(TTarselSADocManager_::MakeRequest(false, {}).filters.size(), 3);
+}
+
+// ---- start-up and documents ------------------------------------------------------------------
+
+using HostApp = HostFixture;
+
+TEST_F(HostApp, NewDocumentOpensTheMainFrame)
+{
+    QStringList listed;
+    makeApp();
+    startWith(IDC_NEW);
+    chooseDevice(kTestDeviceTitle, false, &listed);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_TRUE(listed.contains(kTestDeviceTitle));
+    TMainFrame_* frame = mainFrame();
+    ASSERT_NE(frame, nullptr);
+    TTarselSADoc_* doc = frame->GetDocument();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "Тестовое устройство");
+    EXPECT_EQ(doc->GetImage().GetSize(), 256);
+    EXPECT_TRUE(frame->GetFormView()->HasControl());
+    EXPECT_EQ(frame->PaneText(3), kTestDeviceTitle);
+    EXPECT_EQ(frame->size(), QSize(TMainFrame_::DefaultWidth, TMainFrame_::DefaultHeight));
+    EXPECT_FALSE(frame->Action(tarselsa::ID_FILE_SAVE)->isEnabled());
+    EXPECT_TRUE(frame->Action(tarselsa::ID_DEFAULT_ZMF_CODES)->isEnabled());
+    EXPECT_EQ(frame->windowTitle(), "Tarsel-SA - Тестовое устройство");
+
+    // A modification from the control reaches the document through the view.
+    ASSERT_TRUE(testDevice<bool (*)()>("HostTestDevice_Modify")());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame->Action(tarselsa::ID_FILE_SAVE)->isEnabled());
+
+    // The event-code format travels control -> view -> splitter -> frame.
+    QWidget* control = frame->GetFormView()->GetControlWidget();
+    platform::ui::sendMessage(control->parentWidget(), WM_EVENT_FORMAT_CHANGED, 0, 2);
+    EXPECT_EQ(frame->PaneText(2), "NewZMF");
+    platform::ui::sendMessage(control->parentWidget(), WM_EVENT_FORMAT_CHANGED, 0, 5);
+    EXPECT_EQ(frame->PaneText(2), "");
+
+    // Default codes: No leaves the control alone, Yes sets the format.
+    boxes->expect(Answer::No);
+    frame->Action(tarselsa::ID_DEFAULT_ZMF_CODES)->trigger();
+    EXPECT_EQ(testDevice<int (*)()>("HostTestDevice_LastFormat")(), 0);
+    boxes->expect(Answer::Yes, tarselsa::text::AskNewZMF);
+    frame->Action(tarselsa::ID_DEFAULT_NEWZMF_CODES)->trigger();
+    EXPECT_EQ(testDevice<int (*)()>("HostTestDevice_LastFormat")(), 2);
+
+    EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-test-device.png")));
+}
+
+TEST_F(HostApp, StartDialogCancelEndsTheStart)
+{
+    makeApp();
+    cancelNextDialog();
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(mainFrame(), nullptr);
+}
+
+TEST_F(HostApp, CancelledDeviceChoiceShowsTheStartDialogAgain)
+{
+    makeApp();
+    startWith(IDC_NEW);
+    cancelNextDialog();  // device list
+    startWith(IDC_NEW);
+    chooseDevice(kTestDeviceTitle);
+    EXPECT_TRUE(app->InitInstance());
+    EXPECT_EQ(app->Frames().size(), 1u);
+}
+
+TEST_F(HostApp, DumpSaveAndReopen)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    doc->GetImage().GetBytes()[7] = 0x77;
+    const QString file = path("a.dmp");
+    answerFile(file);
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(requests.back().filterIndex, 0);
+    EXPECT_TRUE(requests.back().save);
+    const QByteArray bytes = readFile(file);
+    ASSERT_EQ(bytes.size(), 256);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);  // formed by the control before the write
+    EXPECT_EQ(static_cast<unsigned char>(bytes[7]), 0x77);
+    EXPECT_EQ(settingString(tarselsa::kSettings, "LastDocumentPath"), file);
+    EXPECT_EQ(settingString("settings", "LastDocumentDescriptorCLSID"), doc->GetDescriptorClsid());
+    EXPECT_EQ(app->RecentFiles().Files().value(0), file);
+
+    // The same file as a.DMP in another name opens like a.dmp, recommending the test device.
+    const QString upper = path("B.DMP");
+    QFile::copy(file, upper);
+    QStringList listed;
+    chooseDevice(kTestDeviceTitle, false, &listed);
+    TTarselSADoc_* reopened = app->OpenDocumentFile(upper);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(listed.contains(kTestDeviceTitle));
+    EXPECT_EQ(listed.size(), m_hasBlank ? 2 : 1);  // the placeholder takes any image
+    EXPECT_EQ(reopened->GetImage().GetBytes()[7], 0x77);
+    EXPECT_EQ(reopened->GetTitle(), "B.DMP");
+    EXPECT_FALSE(reopened->IsModified());
+    EXPECT_EQ(app->Frames().size(), 2u);
+}
+
+TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
+{
+    startedApp();
+    writeFile(path("a.txt"), "x");
+    boxes->expect(Answer::Ok, QStringLiteral("Не удалось открыть файл с расширением .txt!"));
+    EXPECT_EQ(app->OpenDocumentFile(path("a.txt")), nullptr);
+    EXPECT_EQ(app->Frames().size(), 1u);
+
+    boxes->expect(Answer::Ok, QStringLiteral("ПО \"Tarsel-SA\" не может сохранить файл с расширением .bin."));
+    EXPECT_FALSE(mainDoc()->DoSave(path("a.bin")));
+    EXPECT_FALSE(QFile::exists(path("a.bin")));
+
+    boxes->expect(Answer::Ok);
+    EXPECT_EQ(app->OpenDocumentFile(path("missing.dmp")), nullptr);
+    EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
+    EXPECT_EQ(app->Frames().size(), 1u);
+}
+
+TEST_F(HostApp, TslSaveKeepsNotesUnderTheDevicesKey)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    TNotesView_* notes = mainFrame()->GetNotesView();
+    notes->setPlainText(QStringLiteral("первая\nвторая++третья"));
+    const QString file = path("set.tsl");
+    ASSERT_TRUE(doc->DoSave(file));
+    const QByteArray text = readFile(file);
+    // The test device has the notes-key flag: "meNotes", not "NotesText".
+    EXPECT_TRUE(text.contains("meNotes=")) << text.toStdString();
+    EXPECT_FALSE(text.contains("NotesText="));
+    EXPECT_TRUE(text.contains("\r++")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Transmitter=HostTestDevice"));
+
+    // Reopened, recognised by its parameter set; "++" comes back as a line break.
+    chooseDevice(kTestDeviceTitle);
+    TTarselSADoc_* again = app->OpenDocumentFile(path("set.tsl").replace("set.tsl", "./set.tsl"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, doc);  // the same path: reloaded in place (unmodified, so without a question)
+    EXPECT_EQ(mainFrame()->GetNotesView()->toPlainText(), "первая\nвторая\nтретья");
+
+    // A .dmp save with notes warns and still saves.
+    boxes->expect(Answer::Ok, tarselsa::text::NotesNotSaved);
+    EXPECT_TRUE(doc->DoSave(path("n.dmp")));
+}
+
+TEST_F(HostApp, FailedTslSaveReportsKeepsModifiedAndTheOldFile)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QString file = path("keep.tsl");
+    writeFile(file, "Old=1\r\n");
+    doc->SetModifiedFlag(true);
+
+    // A note the file's code page cannot hold: the set refuses the put.
+    mainFrame()->GetNotesView()->setPlainText(QStringLiteral("знак \u2603"));
+    boxes->expect(Answer::Ok);
+    EXPECT_FALSE(doc->DoSave(file));
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.startsWith(tarselsa::text::NotesPutFailed.arg(QString()))) << boxes->boxes()[0].text.toStdString();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(readFile(file), "Old=1\r\n");
+
+    // SaveToFile failing (no such folder): the set's error text, the save fails.
+    mainFrame()->GetNotesView()->setPlainText(QStringLiteral("ok"));
+    boxes->clear();
+    boxes->expect(Answer::Ok);
+    EXPECT_FALSE(doc->DoSave(path("missing/dir/x.tsl")));
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.startsWith(QStringLiteral("Не удалось сохранить набор параметров:\n")));
+    EXPECT_GT(boxes->boxes()[0].text.size(), tarselsa::text::SaveParamFailed.size());
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(HostApp, RefusingControlStopsSaveAndWrite)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QString file = path("keep.dmp");
+    writeFile(file, QByteArray(256, '\x11'));
+    doc->SetModifiedFlag(true);
+    testDevice<void (*)(bool)>("HostTestDevice_SetRefuseForm")(true);
+    EXPECT_FALSE(doc->DoSave(file));
+    EXPECT_EQ(readFile(file), QByteArray(256, '\x11'));
+    EXPECT_TRUE(doc->IsModified());
+    // The write stops before asking for a port.
+    EXPECT_FALSE(doc->WriteMemoryMap(1));
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_NE(std::string(testDevice<const char* (*)()>("HostTestDevice_Log")()).find("form2;"), std::string::npos);
+}
+
+TEST_F(HostApp, WriteWithoutPortSaysSo)
+{
+    startedApp();
+    // A control asking for the port with none set gets the port dialog; cancelled, 0.
+    cancelNextDialog();
+    QWidget* site = mainFrame()->GetFormView()->GetControlWidget()->parentWidget();
+    EXPECT_EQ(platform::ui::sendMessage(site, WM_GET_SERIAL_PORT, 0, 0), 0);
+    cancelNextDialog();  // the port dialog
+    boxes->expect(Answer::Ok, tarselsa::text::NoPortForWrite);
+    EXPECT_FALSE(mainDoc()->WriteMemoryMap(0));
+    boxes->expect(Answer::Ok, tarselsa::text::NoPortForRead);
+    cancelNextDialog();
+    EXPECT_FALSE(app->OnReadFromDevice());
+    EXPECT_EQ(app->Frames().size(), 1u);
+}
+
+TEST_F(HostApp, ReloadInPlaceReplacesTheControlBeforeTheImage)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QString file = path("r.dmp");
+    ASSERT_TRUE(doc->DoSave(file));
+    answerFile(file);
+    doc->SetModifiedFlag(true);
+
+    // Modified: the question comes; No keeps everything.
+    boxes->expect(Answer::No, tarselsa::text::AlreadyOpen);
+    EXPECT_EQ(app->OpenDocumentFile(file), doc);
+    EXPECT_TRUE(doc->IsModified());
+
+    testDevice<void (*)()>("HostTestDevice_Reset")();
+    boxes->expect(Answer::Yes, tarselsa::text::AlreadyOpen);
+    chooseDevice(kTestDeviceTitle);
+    EXPECT_EQ(app->OpenDocumentFile(file), doc);
+    const std::string log = testDevice<const char* (*)()>("HostTestDevice_Log")();
+    // The old control is gone before the image is read and recognised; the new one binds the new array.
+    ASSERT_NE(log.find("destroy;"), std::string::npos) << log;
+    EXPECT_LT(log.find("destroy;"), log.find("recognize;")) << log;
+    EXPECT_GT(log.rfind("load;"), log.find("recognize;")) << log;
+    EXPECT_EQ(testDevice<const void* (*)()>("HostTestDevice_BoundArray")(),
+              doc->GetImage().GetVariantMemoryMap().array());
+    EXPECT_FALSE(doc->IsModified());
+    fileAnswers.clear();
+}
+
+TEST_F(HostApp, TemplatesCommandWithoutItsModule)
+{
+    startedApp();
+    EXPECT_EQ(app->GetEventCodeAtlas(), nullptr);
+    boxes->expect(Answer::Ok, tarselsa::text::NoTemplates);
+    mainFrame()->Action(tarselsa::ID_EVENT_CODE_TEMPLATES)->trigger();
+    EXPECT_EQ(app->Frames().size(), 1u);
+}
+
+TEST_F(HostApp, HelpContexts)
+{
+    startedApp();
+    app->OnHelp(mainFrame(), tarselsa::HELP_IGNORED_CONTEXT);
+    app->OnHelp(mainFrame(), 131215);
+    EXPECT_EQ(help->contexts(), std::vector<int>{131215});
+}
+
+// ---- frames -----------------------------------------------------------------------------------
+
+TEST_F(HostApp, TwoFramesHandOverTheMainWindow)
+{
+    startedApp();
+    TMainFrame_* first = mainFrame();
+    chooseDevice(kTestDeviceTitle);
+    ASSERT_TRUE(app->OnFileNew());
+    ASSERT_EQ(app->Frames().size(), 2u);
+    TMainFrame_* second = app->Frames()[1];
+    EXPECT_EQ(mainFrame(), first);
+
+    first->resize(900, 700);
+    EXPECT_TRUE(first->close());
+    flushEvents();
+    EXPECT_EQ(mainFrame(), second);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", -1), -1);
+
+    second->resize(2000, 600);  // wider than allowed
+    EXPECT_EQ(second->width(), TMainFrame_::MaxWidth);
+    second->resize(800, 600);
+    EXPECT_TRUE(second->close());
+    flushEvents();
+    EXPECT_EQ(mainFrame(), nullptr);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", -1), 800);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameHeight", -1), 600);
+    EXPECT_GT(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", -1), 0);
+}
+
+TEST_F(HostApp, ClosingAModifiedDocumentAsksToSave)
+{
+    startedApp();
+    mainDoc()->SetModifiedFlag(true);
+    boxes->expect(Answer::Cancel);
+    EXPECT_FALSE(mainFrame()->close());
+    EXPECT_EQ(app->Frames().size(), 1u);
+    boxes->expect(Answer::No);
+    EXPECT_TRUE(mainFrame()->close());
+    flushEvents();
+    EXPECT_TRUE(app->Frames().empty());
+}
+
+// ---- settings ---------------------------------------------------------------------------------
+
+TEST_F(HostApp, SettingsAtStartAndExit)
+{
+    tarselsa::WriteProfileInt(tarselsa::kSettings, "SerialPortNumber", 7);  // no such device here
+    Registry::instance().setString(Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Ports", "COM7",
+                                   "/nonexistent/tty7");
+    tarselsa::WriteProfileInt(tarselsa::kSettings, "LoadLastFileFlag", 2);
+    startedApp();  // the flag 2 counts as not set: the start dialog came
+    EXPECT_EQ(app->GetSerialPort(false), 0);
+    EXPECT_FALSE(app->GetLoadLastFileFlag());
+    mainFrame()->Action(tarselsa::ID_LOAD_LAST_FILE)->trigger();
+    EXPECT_TRUE(mainFrame()->Action(tarselsa::ID_LOAD_LAST_FILE)->isChecked());
+    app->ExitInstance();
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "SerialPortNumber", -1), 0);
+    EXPECT_EQ(tarselsa::GetProfileInt("SETTINGS", "LoadLastFileFlag", -1), 1);
+}
+
+TEST_F(HostApp, ReopensTheLastDocumentOrFallsBackToTheStartDialog)
+{
+    startedApp();
+    mainDoc()->GetImage().GetBytes()[3] = 0x33;
+    const QString file = path("last.dmp");
+    ASSERT_TRUE(mainDoc()->DoSave(file));
+    tarselsa::WriteProfileInt(tarselsa::kSettings, "LoadLastFileFlag", 1);
+    app.reset();
+    flushEvents();
+
+    // Reopened without any dialog; the stored descriptor is taken without asking it.
+    makeApp();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NE(mainDoc(), nullptr);
+    EXPECT_EQ(mainDoc()->GetImage().GetBytes()[3], 0x33);
+    EXPECT_TRUE(mainDoc()->GetPathName().isEmpty());  // a later Save asks for a name
+    EXPECT_EQ(mainDoc()->GetTitle(), "last.dmp");
+    app.reset();
+    flushEvents();
+
+    // The file is gone: the start dialog comes.
+    QFile::remove(file);
+    makeApp();
+    cancelNextDialog();
+    EXPECT_FALSE(app->InitInstance());
+}
+
+TEST_F(HostApp, CommandLinePathOpensTheFile)
+{
+    startedApp();
+    const QString file = path("cmd.dmp");
+    ASSERT_TRUE(mainDoc()->DoSave(file));
+    app.reset();
+    flushEvents();
+    makeApp({file});
+    chooseDevice(kTestDeviceTitle);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(mainDoc()->GetPathName(), file);
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+TEST_F(HostApp, RegServerAndUnregServerExitWithoutAWindow)
+{
+    const std::string appIdKey = "AppID\\" + CTarselSAModule::AppId.toString();
+    makeApp({"/RegServer"});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_EQ(mainFrame(), nullptr);
+    EXPECT_TRUE(Registry::instance().keyExists(Hive::ClassesRoot, appIdKey));
+    EXPECT_EQ(Registry::instance().getString(Hive::ClassesRoot, ".tsl", ""), "TarselSA.MemoryMapDump.TSL");
+    // Settings are not touched by a registration run.
+    app->ExitInstance();
+    EXPECT_FALSE(Registry::instance().getNumber(Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Settings",
+                                                "SerialPortNumber"));
+
+    makeApp({"/UnregServer"});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_FALSE(Registry::instance().keyExists(Hive::ClassesRoot, appIdKey));
+    EXPECT_FALSE(Registry::instance().keyExists(Hive::ClassesRoot, ".tsl"));
+
+    makeApp({"/Embedding"});
+    EXPECT_TRUE(app->InitInstance());
+    EXPECT_TRUE(app->IsEmbedded());
+    EXPECT_EQ(mainFrame(), nullptr);
+}
+
+TEST_F(HostApp, ProgramRegistersAndEnds)
+{
+    const QString program = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR")) + QStringLiteral("/TarselSA");
+    ASSERT_TRUE(QFile::exists(program));
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARSELSA_REGISTRY"), QString::fromStdString(m_registry->path()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(program, {QStringLiteral("/RegServer")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    Registry::instance().reset();
+    EXPECT_TRUE(Registry::instance().keyExists(Hive::ClassesRoot, "AppID\\" + CTarselSAModule::AppId.toString()));
+
+    process.start(program, {QStringLiteral("/Embedding")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// ---- pictures ---------------------------------------------------------------------------------
+
+TEST_F(HostApp, DialogPictures)
+{
+    makeApp();
+    TStartDlg_ start;
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&start, QStringLiteral("start-dialog.png")));
+    TSelectDeviceDlg_& select = app->SelectDeviceDlg();
+    select.Prepare(nullptr, nullptr);
+    EXPECT_FALSE(select.RecommendedCheckBox()->isEnabled());
+    EXPECT_FALSE(select.RecommendedCheckBox()->isChecked());
+    EXPECT_GE(select.ListBox()->count(), 1);
+    EXPECT_TRUE(select.OkButton()->isEnabled());
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&select, QStringLiteral("select-device.png")));
+    select.Finish();
+    TSelectSerialPortDlg_ ports;
+    ports.Prepare(0);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&ports, QStringLiteral("com-port.png")));
+}

@@ -1,0 +1,145 @@
+// A device module for the host's tests: a 256-byte device with both descriptor flags, recognised
+// by byte 0 = 0x5A or by "Transmitter" = "HostTestDevice". Its control can be told to refuse to
+// form the image, and it logs what happens to it, through the exported HostTestDevice_ functions.
+#include <QLineEdit>
+#include <string>
+
+#include "common/components/devicecomponentctrlbase.h"
+#include "common/components/module/devicemodule.h"
+#include "interfaces/paramvault.h"
+#include "platform/ui/propertysheet.h"
+
+using platform::com::FAILED;
+using platform::com::SUCCEEDED;
+
+namespace {
+
+constexpr std::uint8_t kSignature = 0x5A;
+
+bool g_refuseForm = false;
+int g_lastFormat = 0;
+std::string g_log;
+const void* g_boundArray = nullptr;
+class CHostTestDeviceCtrl_* g_liveControl = nullptr;
+
+constexpr TDeviceModuleTable_ kTable{
+    .controlClsid = platform::com::makeGuid("{7A1B2C3D-0001-4E5F-8A9B-0C1D2E3F4A01}"),
+    .controlProgId = u"HostTestDevice.Ctrl.1",
+    .userTypeName = u"HostTestDevice Control",
+    .miscStatus = 0x20191,
+    .propertyPageClsid = platform::com::makeGuid("{7A1B2C3D-0002-4E5F-8A9B-0C1D2E3F4A02}"),
+    .propertyPageProgId = u"HostTestDevice.PropPage.1",
+    .propertyPageName = u"HostTestDevice Property Page",
+    .propertyPageCaption = u"General",
+    .descriptorClsid = platform::com::makeGuid("{7A1B2C3D-0003-4E5F-8A9B-0C1D2E3F4A03}"),
+    .descriptorProgId = u"HostTestDevice.DeviceDescriptor.1",
+    .descriptorVersionIndependentProgId = u"HostTestDevice.DeviceDescriptor",
+    .descriptorRegistryText = u"DeviceDescriptor Class",
+    .libid = platform::com::makeGuid("{7A1B2C3D-0004-4E5F-8A9B-0C1D2E3F4A04}"),
+    .typeLibHelpString = u"Host test device",
+    .appId = platform::com::makeGuid("{7A1B2C3D-0005-4E5F-8A9B-0C1D2E3F4A05}"),
+    .appIdName = u"HostTestDevice",
+    .moduleFileName = u"HostTestDevice.DLL",
+    .deviceTitle = u"Тестовое устройство (проверка хоста)",
+    .eepromImageSize = 256,
+    .deviceFlags = 3,
+    .defaultImage = {},
+    .tagKey = u"Transmitter",
+    .tag = u"HostTestDevice",
+    .writesCategoryDescription = false,
+};
+
+class THostTestPage_ : public platform::ui::PropertyPage {
+public:
+    THostTestPage_()
+    {
+        setWindowTitle(QStringLiteral("Общие"));
+        edit = new QLineEdit(this);
+        edit->setGeometry(10, 10, 200, 20);
+    }
+    QLineEdit* edit;
+};
+
+class CHostTestDeviceCtrl_ : public CDeviceComponentCtrlBase_ {
+public:
+    CHostTestDeviceCtrl_() { g_liveControl = this; }
+    ~CHostTestDeviceCtrl_() override
+    {
+        g_log += "destroy;";
+        if (g_liveControl == this)
+            g_liveControl = nullptr;
+    }
+    void Modify() { NotifyModification(); }
+
+protected:
+    bool RepresentMemoryMap() override
+    {
+        g_log += "load;";
+        g_boundArray = GetMemoryMapArray();
+        return true;
+    }
+    bool FormMemoryMap(EDestination_ destination) override
+    {
+        g_log += "form" + std::to_string(destination) + ";";
+        g_boundArray = GetMemoryMapArray();
+        return !g_refuseForm;
+    }
+    bool LoadFromParamVault(platform::com::IUnknown*) override { return true; }
+    bool SaveToParamVault(platform::com::IUnknown* set) override
+    {
+        if (!CDeviceComponentCtrlBase_::SaveToParamVault(set))
+            return false;
+        platform::com::ComPtr<IParamVault_> vault;
+        if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
+            return false;
+        return SUCCEEDED(vault->put_ParameterValue(platform::com::BStr(u"Transmitter"),
+                                                   platform::com::BStr(u"HostTestDevice")));
+    }
+    void LinkToMemoryMap() override {}
+    void AdjustMemoryMap() override { GetMemoryMap()[0] = kSignature; }
+    void InitProperiesPages() override { Sheet().addPage(&m_page, QStringLiteral("Общие")); }
+    void RestoreDefaultZMFEventCodes() override { g_lastFormat = 1; }
+    void RestoreDefaultNewZMFEventCodes() override { g_lastFormat = 2; }
+    std::size_t MinimumMemoryMapSize() const override { return 256; }
+
+private:
+    THostTestPage_ m_page;
+};
+
+class CHostTestDescriptor_ final : public CDeviceDescriptorBase_ {
+public:
+    using CDeviceDescriptorBase_::CDeviceDescriptorBase_;
+
+protected:
+    bool RecognizeSignature(std::span<const std::uint8_t> image) const override
+    {
+        g_log += "recognize;";
+        return !image.empty() && image[0] == kSignature;
+    }
+};
+
+class THostTestStockPage_ : public QWidget {};
+
+}  // namespace
+
+using CHostTestPropPage_ = TStockPropertyPage_<THostTestStockPage_>;
+TARSELSA_DEVICE_MODULE(kTable, CHostTestDeviceCtrl_, CHostTestPropPage_, CHostTestDescriptor_)
+
+TARSELSA_MODULE_EXPORT void HostTestDevice_SetRefuseForm(bool refuse) { g_refuseForm = refuse; }
+TARSELSA_MODULE_EXPORT int HostTestDevice_LastFormat() { return g_lastFormat; }
+TARSELSA_MODULE_EXPORT const char* HostTestDevice_Log() { return g_log.c_str(); }
+TARSELSA_MODULE_EXPORT void HostTestDevice_Reset()
+{
+    g_refuseForm = false;
+    g_lastFormat = 0;
+    g_log.clear();
+    g_boundArray = nullptr;
+}
+TARSELSA_MODULE_EXPORT const void* HostTestDevice_BoundArray() { return g_boundArray; }
+TARSELSA_MODULE_EXPORT bool HostTestDevice_Modify()
+{
+    if (!g_liveControl)
+        return false;
+    g_liveControl->Modify();
+    return true;
+}

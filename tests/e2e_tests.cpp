@@ -1,0 +1,217 @@
+// The main road end to end: the program's classes, the registered modules (ParamVault, the
+// placeholder device, the test device) and the programmer simulator on a pseudo-terminal.
+#include "hostfixture.h"
+
+#include <QAction>
+
+#include "eepromimage/programmatorsessiondlg.h"
+#include "host/resource.h"
+#include "progsim_core.h"
+#include "platform/ui/render.h"
+
+using namespace hosttest;
+using platform::reg::Hive;
+using platform::reg::Registry;
+using platform::ui::Answer;
+
+namespace {
+
+const char* kPortsKey = "Software\\Brondal\\TarselSA\\Ports";
+
+class EndToEnd : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        if (!m_hasBlank)
+            GTEST_SKIP() << "the placeholder module is not built";
+    }
+    void TearDown() override
+    {
+        HostFixture::TearDown();
+        if (m_sim)
+            m_sim->stop();
+        m_sim.reset();
+    }
+
+    // A simulator on COM`port` holding `device` as the device's EEPROM.
+    progsim::PtySimulator& startSimulator(int port, progsim::Bytes device)
+    {
+        progsim::Config config;
+        // The programmer supports the EEPROM types up to the device's size (types 0..n).
+        int type = 1;
+        while (progsim::typeSize(type) < device.size())
+            ++type;
+        config.version = progsim::makeVersion((2ull << type) - 1, 255, 1);
+        config.device = std::move(device);
+        m_sim = std::make_unique<progsim::PtySimulator>(config);
+        std::string error;
+        EXPECT_TRUE(m_sim->open(&error)) << error;
+        m_sim->start();
+        setPortPath(port, m_sim->slavePath());
+        return *m_sim;
+    }
+    static void setPortPath(int port, const std::string& devicePath)
+    {
+        ASSERT_TRUE(Registry::instance().setString(Hive::CurrentUser, kPortsKey, "COM" + std::to_string(port),
+                                                   devicePath));
+    }
+    static progsim::Bytes signedImage(std::size_t size)
+    {
+        progsim::Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        bytes[0] = 0x5A;  // the test device's signature
+        return bytes;
+    }
+
+    std::unique_ptr<progsim::PtySimulator> m_sim;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, NewPlaceholderSaveDumpAndReopen)
+{
+    startedApp(kBlankTitle);
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetImage().GetSize(), 128);
+    EXPECT_EQ(doc->GetTitle(), kBlankTitle);
+    EXPECT_FALSE(mainFrame()->Action(tarselsa::ID_DEFAULT_ZMF_CODES)->isEnabled());
+    EXPECT_TRUE(platform::ui::renderToTestOutput(mainFrame(), QStringLiteral("main-frame.png")));
+
+    doc->GetImage().GetBytes()[100] = 0xAB;
+    const QString dump = path("blank.dmp");
+    answerFile(dump);
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(readFile(dump).size(), 128);
+
+    // Notes go with .tsl under "NotesText" for the placeholder.
+    mainFrame()->GetNotesView()->setPlainText(QStringLiteral("замечание++раз\nдва"));
+    ASSERT_TRUE(doc->DoSave(path("blank.tsl")));
+    EXPECT_TRUE(readFile(path("blank.tsl")).contains("NotesText="));
+
+    app.reset();
+    flushEvents();
+    makeApp({dump});
+    chooseDevice(kBlankTitle);
+    ASSERT_TRUE(app->InitInstance());
+    EXPECT_EQ(mainDoc()->GetImage().GetBytes()[100], 0xAB);
+
+    // The .tsl of the placeholder is recognised by nobody: an empty recommended list, then all.
+    QStringList listed;
+    dialogs->push([&listed](QDialog* d) {
+        auto* dlg = qobject_cast<TSelectDeviceDlg_*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->RecommendedCheckBox()->isChecked());
+        EXPECT_EQ(dlg->ListBox()->count(), 0);
+        EXPECT_FALSE(dlg->OkButton()->isEnabled());
+        dlg->RecommendedCheckBox()->click();
+        for (int i = 0; i < dlg->ListBox()->count(); ++i)
+            listed << dlg->ListBox()->item(i)->text();
+        EXPECT_TRUE(dlg->ChooseTitle(kBlankTitle));
+    });
+    TTarselSADoc_* set = app->OpenDocumentFile(path("blank.tsl"));
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(listed.contains(kTestDeviceTitle));
+    EXPECT_EQ(set->GetFrame()->GetNotesView()->toPlainText(), "замечание\nраз\nдва");
+}
+
+TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
+{
+    startedApp(kBlankTitle);
+    auto& sim = startSimulator(3, signedImage(256));
+    app->SetSerialPort(3);
+    EXPECT_EQ(mainFrame()->PaneText(1), "COM3");
+
+    // The test device recognises the signature, the placeholder takes anything.
+    QStringList listed;
+    chooseDevice(kTestDeviceTitle, false, &listed);
+    ASSERT_TRUE(app->OnReadFromDevice()) << listed.join(u',').toStdString();
+    EXPECT_EQ(listed.size(), 2);
+    TTarselSADoc_* doc = app->Frames().back()->GetDocument();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(doc->GetImage().GetSize(), 256);
+    EXPECT_EQ(doc->GetImage().GetBytes()[5], signedImage(256)[5]);
+
+    doc->GetImage().GetBytes()[9] = 0xC3;
+    EXPECT_TRUE(doc->WriteMemoryMap(1));
+    EXPECT_TRUE(boxes->boxes().empty());
+    const progsim::Bytes written = sim.device();
+    ASSERT_EQ(written.size(), 256u);
+    EXPECT_EQ(written[9], 0xC3);
+    EXPECT_EQ(written[0], 0x5A);
+
+    // The placeholder is smaller: the image read is cut to its 128 bytes.
+    chooseDevice(kBlankTitle);
+    ASSERT_TRUE(app->OnReadFromDevice());
+    TTarselSADoc_* small = app->Frames().back()->GetDocument();
+    ASSERT_EQ(small->GetImage().GetSize(), 128);
+    EXPECT_EQ(small->GetImage().GetBytes()[9], 0xC3);
+
+    // To the programmer's own memory.
+    EXPECT_TRUE(small->WriteMemoryMap(0));
+    EXPECT_EQ(sim.programmerMemory().size(), 128u);
+}
+
+TEST_F(EndToEnd, LinkErrorRetryPrompt)
+{
+    startedApp(kBlankTitle);
+    setPortPath(3, "/nonexistent/tarselsa-tty");
+    startSimulator(4, signedImage(256));
+    app->SetSerialPort(3);
+    const std::size_t framesBefore = app->Frames().size();
+
+    // Cancel deletes the new document.
+    boxes->expect(Answer::Cancel);
+    EXPECT_FALSE(app->OnReadFromDevice());
+    EXPECT_EQ(app->Frames().size(), framesBefore);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.startsWith(tarselsa::text::LinkErrorPrompt1));
+    EXPECT_TRUE(boxes->boxes()[0].text.endsWith(tarselsa::text::LinkErrorPrompt2));
+
+    // No retries the same port; Yes opens the port dialog, cancelled: the old port again;
+    // Yes with COM4 chosen succeeds.
+    boxes->expect(Answer::No);
+    boxes->expect(Answer::Yes);
+    cancelNextDialog();
+    boxes->expect(Answer::Yes);
+    choosePort(4);
+    chooseDevice(kBlankTitle);
+    EXPECT_TRUE(app->OnReadFromDevice());
+    EXPECT_EQ(app->GetSerialPort(false), 4);
+    EXPECT_EQ(app->Frames().size(), framesBefore + 1);
+
+    // A write that fails offers no retry and leaves the flag.
+    TTarselSADoc_* doc = app->Frames().back()->GetDocument();
+    doc->SetModifiedFlag(false);
+    m_sim->stop();
+    m_sim.reset();
+    app->SetSerialPort(3);
+    boxes->expect(Answer::Ok);
+    EXPECT_FALSE(doc->WriteMemoryMap(1));
+    EXPECT_TRUE(boxes->boxes().back().text.startsWith(tarselsa::text::WriteDeviceFailed));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(EndToEnd, PortDialogListsExistingPortsAndProgressPicture)
+{
+    makeApp();
+    startSimulator(5, signedImage(128));
+    setPortPath(6, "/nonexistent/tarselsa-tty6");
+    TSelectSerialPortDlg_ dialog;
+    dialog.Prepare(5);
+    const auto& ports = dialog.Ports();
+    EXPECT_NE(std::find(ports.begin(), ports.end(), 5), ports.end());
+    EXPECT_EQ(std::find(ports.begin(), ports.end(), 6), ports.end());
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_TRUE(TSelectSerialPortDlg_::PortExists(5 + 256));  // only the low byte counts
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&dialog, QStringLiteral("com-port.png")));
+
+    TProgrammatorSessionDlg_ progress;
+    progress.SetProgressCaption(QStringLiteral("Идёт считывание данных из устройства..."));
+    progress.SetProgressMax(256);
+    progress.SetProgressPosition(96);
+    ASSERT_NE(progress.GetWindow(), nullptr);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(progress.GetWindow(), QStringLiteral("progress-window.png")));
+}

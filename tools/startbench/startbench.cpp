@@ -1,0 +1,139 @@
+// startbench: time from process start to the first frame shown, and peak memory, of TarselSA
+// opening a placeholder document, side by side with a bare Qt window started the same way.
+//
+//   startbench [runs]     (default 10; needs the placeholder and ParamVault modules built)
+//
+// Both programs run in a fresh registry; TarselSA reopens a placeholder .dmp as its last document,
+// so no dialog is involved, and ends after its first frame is shown.
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/com/guid.h"
+#include "platform/com/runtime.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    long maxRssKb = 0;
+    int status = -1;
+};
+
+Sample runOnce(const std::string& program)
+{
+    Sample s;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The programs' own warnings would bury the figures.
+        if (FILE* null = std::freopen("/dev/null", "w", stderr); !null)
+            _exit(126);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
+        return s;
+    s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.maxRssKb = usage.ru_maxrss;
+    s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool registerModule(const QString& path)
+{
+    QString error;
+    auto module = platform::com::loadModule(path, &error);
+    if (!module || !module->registerServer || platform::com::FAILED(module->registerServer())) {
+        std::fprintf(stderr, "startbench: cannot register %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString lib = QDir(bin + QStringLiteral("/../lib")).absolutePath();
+    const std::string tarselsa = (bin + QStringLiteral("/TarselSA")).toStdString();
+    const std::string bare = (bin + QStringLiteral("/startbench_bare")).toStdString();
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    const QString registry = dir.filePath(QStringLiteral("registry.txt"));
+    setenv("TARSELSA_REGISTRY", registry.toLocal8Bit().constData(), 1);
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::reg::Registry::instance().reset();
+    if (!registerModule(lib + QStringLiteral("/ParamVault.so")) ||
+        !registerModule(lib + QStringLiteral("/libBlankUnitComponent.so")))
+        return 1;
+
+    // The placeholder's descriptor in the category, and a .dmp of its size as the last document.
+    const QString dump = dir.filePath(QStringLiteral("placeholder.dmp"));
+    QFile file(dump);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(128, '\0')) != 128)
+        return 1;
+    file.close();
+    auto& reg = platform::reg::Registry::instance();
+    using platform::reg::Hive;
+    const char* key = "Software\\Brondal\\TarselSA\\Settings";
+    const std::string descriptor = "{DDB278E9-1924-42F8-B136-E935D284DA61}";
+    reg.setNumber(Hive::CurrentUser, key, "LoadLastFileFlag", 1);
+    reg.setString(Hive::CurrentUser, key, "LastDocumentPath", dump.toStdString());
+    reg.setString(Hive::CurrentUser, key, "LastDocumentDescriptorCLSID", descriptor);
+    setenv("TARSELSA_QUIT_AFTER_SHOW", "1", 1);
+
+    std::vector<double> hostMs, bareMs;
+    long hostRss = 0, bareRss = 0;
+    // One warm-up run of each, so both start with the same file cache.
+    runOnce(tarselsa);
+    runOnce(bare);
+    for (int i = 0; i < runs; ++i) {
+        const Sample h = runOnce(tarselsa);
+        const Sample b = runOnce(bare);
+        if (h.status != 0 || b.status != 0) {
+            std::fprintf(stderr, "startbench: a run failed (TarselSA %d, bare window %d)\n", h.status, b.status);
+            return 1;
+        }
+        hostMs.push_back(h.ms);
+        bareMs.push_back(b.ms);
+        hostRss = std::max(hostRss, h.maxRssKb);
+        bareRss = std::max(bareRss, b.maxRssKb);
+    }
+    const double hm = median(hostMs), bm = median(bareMs);
+    std::printf("runs: %d (median start-up time, largest peak memory)\n", runs);
+    std::printf("%-28s %10s %14s\n", "", "start ms", "peak RSS KiB");
+    std::printf("%-28s %10.1f %14ld\n", "TarselSA (placeholder doc)", hm, hostRss);
+    std::printf("%-28s %10.1f %14ld\n", "bare Qt window", bm, bareRss);
+    std::printf("ratio start-up: %.2f (target <= 1.50)\n", bm > 0 ? hm / bm : 0.0);
+    std::printf("ratio peak memory: %.2f (target <= 1.50)\n", bareRss > 0 ? double(hostRss) / double(bareRss) : 0.0);
+    return 0;
+}
