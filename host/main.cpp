@@ -2,10 +2,32 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdlib>
+#include <strings.h>
+
 #include "host/tarselsaapp.h"
+
+namespace {
+
+// Registration and server starts open no window, so they must also work without a display.
+bool windowlessStart(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (*a != '/' && *a != '-') continue;
+        ++a;
+        for (const char* flag : {"RegServer", "Register", "UnregServer", "Unregister", "Embedding", "Automation"})
+            if (strcasecmp(a, flag) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (windowlessStart(argc, argv) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TarselSA"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarsel-SA"));

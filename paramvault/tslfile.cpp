@@ -14,6 +14,9 @@ std::vector<TslEntry> parseTsl(std::string_view text, bool complete)
     bool hasPending = false;
 
     auto takeLine = [&](std::string_view line) {
+        // The pending text holds no "=": search only the new line (a long run of lines without
+        // "=" stays linear).
+        const auto inLine = line.find('=');
         if (hasPending) {
             pending.push_back('\n');
             pending.append(line);
@@ -21,8 +24,8 @@ std::vector<TslEntry> parseTsl(std::string_view text, bool complete)
             pending.assign(line);
             hasPending = true;
         }
-        const auto eq = pending.find('=');
-        if (eq == std::string::npos) return;
+        if (inLine == std::string_view::npos) return;
+        const auto eq = pending.size() - line.size() + inLine;
         entries.push_back({pending.substr(0, eq), pending.substr(eq + 1)});
         pending.clear();
         hasPending = false;

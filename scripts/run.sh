@@ -7,14 +7,12 @@ cmake --preset default
 cmake --build --preset default
 bin=build/default/bin
 lib=build/default/lib
-shopt -s nullglob
+shopt -s nullglob nocasematch
 for module in "$lib"/*.so; do
   case "$(basename "$module")" in
     libplatform*|libeepromimage*|libComponentCommon*|*test*) continue ;;
   esac
   "$bin/regsvr" "$module"
 done
-if [ -x "$bin/TarselSA" ]; then
-  exec "$bin/TarselSA" "$@"
-fi
-echo "The TarselSA program is not built yet; the modules above are registered."
+"$bin/TarselSA" /RegServer
+exec "$bin/TarselSA" "$@"

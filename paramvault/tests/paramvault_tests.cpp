@@ -84,8 +84,14 @@ protected:
 TEST(ParamVaultModule, RegistrationWritesEveryIdentityAndUnregistrationRemovesThem)
 {
     platform::reg::ScopedTestRegistry registry;
-    ASSERT_EQ(regsvr({modulePath()}), 0);
     auto& r = Registry::instance();
+    // The keys that are never removed, and a class of another program.
+    for (const char* key : {"CLSID", "AppID", "TypeLib"})
+        ASSERT_TRUE(r.createKey(Hive::ClassesRoot, key));
+    ASSERT_TRUE(r.setString(Hive::ClassesRoot, "CLSID\\{11111111-2222-3333-4444-555555555555}", "", "Other"));
+    const std::string before = readAll(QString::fromStdString(registry.path()));
+
+    ASSERT_EQ(regsvr({modulePath()}), 0);
     const std::string cls = "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}";
     auto str = [&](const std::string& key, const std::string& name = "") {
         return r.getString(Hive::ClassesRoot, key, name).value_or("<missing>");
@@ -123,6 +129,7 @@ TEST(ParamVaultModule, RegistrationWritesEveryIdentityAndUnregistrationRemovesTh
                                   std::string("AppID\\ParamVault.DLL"),
                                   std::string("TypeLib\\{624A0A7D-F060-4285-BD6D-6C0AB979F979}")})
         EXPECT_FALSE(r.keyExists(Hive::ClassesRoot, key)) << key;
+    EXPECT_EQ(readAll(QString::fromStdString(registry.path())), before);
     ComPtr<IParamVault_> gone;
     EXPECT_EQ(createInstance(CLSID_ParamVault, gone), REGDB_E_CLASSNOTREG);
 }

@@ -103,6 +103,7 @@ TEST(ParamVaultTslParse, LinesToPairs)
         {"mixed line ends, no final one", "a=1\r\nb=2\nc=3", E{{"a", "1"}, {"b", "2"}, {"c", "3"}}},
         {"line without = joins the next", "Cap\r\ntion=v\r\n", E{{"Cap\ntion", "v"}}},
         {"empty lines join too", "a\r\n\r\nb=1\r\n", E{{"a\n\nb", "1"}}},
+        {"joined lines split at their first =", "x\r\ny\nk=v=w\r\n", E{{"x\ny\nk", "v=w"}}},
         {"dangling line at the end dropped", "a=1\r\nlost\r\nalso lost", E{{"a", "1"}}},
         {"blank last line dropped", "a=1\r\n\r\n", E{{"a", "1"}}},
         {"only CR before LF is a line end", "n=x\r\r\nm=a\rb\n", E{{"n", "x\r"}, {"m", "a\rb"}}},
