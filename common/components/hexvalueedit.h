@@ -1,8 +1,8 @@
 #pragma once
 // A value of N hexadecimal digits shown in pairs ("00 00" for N = 4), stored in a parameter set
 // under one key, or for N = 10 as five two-digit entries under key1 .. key5. Keys are kept by
-// reference: pass the constants of interfaces/parameterkeys.h. Keys that do not start with a hex
-// digit are refused with a beep; help context 2.
+// reference: pass the constants of interfaces/parameterkeys.h. A typed printable character that
+// is not a hex digit is refused with a beep; help context 2.
 #include <QRect>
 
 #include "common/components/newmaskedit.h"

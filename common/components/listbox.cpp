@@ -145,9 +145,12 @@ void TListBox_::MoveAll(TListBoxBase_& destination)
     std::vector<bool> copied(count());
     for (int i = 0; i < count(); ++i)
         copied[i] = CopyItem(i, destination);
-    for (int i = count() - 1; i >= 0; --i)
+    for (int i = count() - 1; i >= 0; --i) {
         if (copied[i])
             delete takeItem(i);
+        else
+            item(i)->setSelected(false);
+    }
     UpdateTransferButton();
 }
 

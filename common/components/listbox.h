@@ -61,7 +61,7 @@ public:
 
     // Copies the selected items, then removes those that were copied.
     virtual void MoveSelected(TListBoxBase_& destination);
-    // Moves every item; an item that cannot be copied stays.
+    // Moves every item; an item that cannot be copied stays, deselected.
     virtual void MoveAll(TListBoxBase_& destination);
     virtual void RemoveSelected();
     // A message box listing "index: text - data" per item.

@@ -1,12 +1,16 @@
 // The control base used directly: guards, binding, creation failures, exceptions and texts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/components/devicecontrolfactory.h"
 #include "common/components/exceptions.h"
 #include "common/components/strings.h"
 #include "interfaces/windowmessages.h"
+#include "platform/ui/help.h"
 #include "platform/com/dispatch.h"
 #include "support.h"
 #include "testcontrol.h"
@@ -88,6 +92,48 @@ TEST_F(ControlBase, AControlWhosePagesCannotBeMadeIsNotCreated)
     ComPtr<IDispatch> broken;
     EXPECT_EQ(CreateDeviceControl<CBrokenCtrl_>(IDispatch::iid, broken.putVoid()), E_FAIL);
     EXPECT_FALSE(broken);
+}
+
+// A control that keeps the base's parameter-set save.
+class CBaseSaveCtrl_ : public CTestComponentCtrl_ {
+protected:
+    bool SaveToParamVault(IUnknown* set) override { return CDeviceComponentCtrlBase_::SaveToParamVault(set); }
+};
+
+TEST_F(ControlBase, TheBaseSaveLeavesExactlyTheTwoFixedEntries)
+{
+    ComPtr<IDispatch> baseSave;
+    ASSERT_EQ(CreateDeviceControl<CBaseSaveCtrl_>(IDispatch::iid, baseSave.putVoid()), S_OK);
+    auto vault = makeComObject<cctest::FakeParamVault>();
+    vault->values = {{"Transmitter", "Другое устройство"}, {"Date", "старая"}, {"meNotes", "x"}};
+    Variant answer;
+    ASSERT_EQ(dispatchCall(baseSave.get(), DISPID_DeviceComponent_SaveToParamVault, DISPATCH_METHOD,
+                           {Variant(static_cast<IUnknown*>(vault.get()))}, &answer),
+              S_OK);
+    EXPECT_EQ(answer.boolVal(), VARIANT_TRUE);
+    ASSERT_EQ(vault->values.size(), 2u);
+    EXPECT_EQ(vault->values["ProgMode"], "Direct");
+    EXPECT_NE(vault->values["Date"], "старая");
+}
+
+// F1 and a help-mode click in the sheet open topic 1; the hex edit has its own topic 2.
+TEST_F(ControlBase, HelpInTheSheet)
+{
+    ctrl->show();
+    host.show();
+    QApplication::setActiveWindow(&host);
+    platform::ui::HelpRecorder help;
+    QLineEdit* plain = ctrl->firstPage().valueEdit;
+    THEXValueEdit_* hex = ctrl->firstPage().hexEdit;
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_F1);
+    hex->setFocus();
+    QTest::keyClick(hex, Qt::Key_F1);
+    for (QWidget* clicked : {static_cast<QWidget*>(plain), static_cast<QWidget*>(hex)}) {
+        QHelpEvent helpClick(QEvent::WhatsThis, QPoint(2, 2), clicked->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(clicked, &helpClick);
+    }
+    EXPECT_EQ(help.contexts(), (std::vector<int>{1, 2, 1, 2}));
 }
 
 TEST(ComponentCommonTexts, ExceptionsCarryTheirMessageAndTheTableHoldsTheHeaders)

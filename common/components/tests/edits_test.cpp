@@ -1,6 +1,7 @@
 // The masked edit and the hex edit.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QTest>
 
 #include "common/components/hexvalueedit.h"
@@ -99,8 +100,14 @@ TEST(HexValueEdit, ShowsPairsAndRefusesNonHexKeysWithABeep)
     EXPECT_EQ(four.text(), "1A 20");
     EXPECT_EQ(boxes.beeps(), 1);
     EXPECT_TRUE(four.isValid());
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(&four, &focusOut);
+    EXPECT_EQ(boxes.beeps(), 1) << "a complete value leaves quietly";
     four.setText(QStringLiteral("ZZ"));
     EXPECT_FALSE(four.isValid());
+    QApplication::sendEvent(&four, &focusOut);
+    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(four.text(), "ZZ 00") << "the text stays";
 
     platform::ui::HelpRecorder help;
     QTest::keyClick(&four, Qt::Key_F1);

@@ -1,6 +1,8 @@
 // The transfer lists and their button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "common/components/listbox.h"
@@ -92,10 +94,34 @@ TEST_F(TransferLists, MovingTheSelectionKeepsWhatCannotBeCopied)
     EXPECT_EQ(left.SelectedCount(), 0) << "the entry that stayed is deselected";
     EXPECT_FALSE(toRight.isEnabled());
 
+    left.selectAll();
     left.MoveAll(right);
     ASSERT_EQ(left.count(), 1);
     EXPECT_EQ(left.item(0)->text(), QStringLiteral("занят"));
+    EXPECT_EQ(left.SelectedCount(), 0) << "the entry that stayed is deselected";
+    EXPECT_FALSE(toRight.isEnabled());
     EXPECT_EQ(right.count(), 4);
+}
+
+// The selection survives a move of the focus to the transfer button, so a click on it can use it.
+TEST_F(TransferLists, LosingTheFocusDeselectsUnlessItGoesToTheTransferButton)
+{
+    fill(left, {"a", "b"});
+    auto* other = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    left.setFocus();
+    left.item(1)->setSelected(true);
+    toRight.setFocus();
+    ASSERT_TRUE(toRight.hasFocus());
+    EXPECT_EQ(left.SelectedCount(), 1);
+    EXPECT_TRUE(toRight.isEnabled());
+
+    left.setFocus();
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(left.SelectedCount(), 0);
+    EXPECT_FALSE(toRight.isEnabled());
 }
 
 TEST_F(TransferLists, ClicksOutsideEntriesDeselectAndARightClickSelectsOneEntry)
