@@ -37,7 +37,7 @@ TEepromImage_::TEepromImage_() = default;
 
 TEepromImage_::TEepromImage_(const SafeArray* source)
 {
-    FormFromSafeArray(source);
+    CopyFrom(source);
 }
 
 TEepromImage_::TEepromImage_(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress)
@@ -155,6 +155,11 @@ bool TEepromImage_::ResizeMemoryMap(long n)
 void TEepromImage_::FormFromSafeArray(const SafeArray* source)
 {
     platform::ui::WaitCursor wait;
+    CopyFrom(source);
+}
+
+void TEepromImage_::CopyFrom(const SafeArray* source)
+{
     VARTYPE vt = VT_EMPTY;
     if (!source || source->dimensions != 1 || FAILED(safeArrayGetVartype(source, &vt)) || vt != VT_UI1)
         throw TComErrorException_(E_INVALIDARG);

@@ -82,6 +82,12 @@ public:
     void ReadMemoryMap(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress);
 
 private:
+    // The checks and the copy of FormFromSafeArray, without the wait cursor.
+    void CopyFrom(const platform::com::SafeArray* source);
+    // ReadMemoryMap. With noBytesFails, an EEPROM that answers no sector at all is an error;
+    // without it (a read-back) the image is then left with 0 bytes.
+    void ReadSectors(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress,
+                     bool noBytesFails);
     void DestroyArray();
     // Replaces the array by a new locked one holding `size` bytes copied from data (zeros when null).
     void ReplaceArray(const unsigned char* data, std::size_t size);

@@ -1,6 +1,7 @@
 // Whole-image transfers between the image and a device or the programmer's memory.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "eepromimage/eepromimage.h"
 #include "eepromimage/programmatorsession.h"
@@ -59,6 +60,12 @@ void TEepromImage_::ReadFromDevice(int port, int mode)
 
 void TEepromImage_::ReadMemoryMap(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress)
 {
+    ReadSectors(session, type, progress, true);
+}
+
+void TEepromImage_::ReadSectors(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress,
+                                bool noBytesFails)
+{
     platform::ui::WaitCursor wait;
     const unsigned sector = SectorSize(session);
     const unsigned long size = EEPROMMemoryMapSize(type);
@@ -72,9 +79,11 @@ void TEepromImage_::ReadMemoryMap(TProgrammatorSession_& session, TEEPROMType_ t
         const std::unique_ptr<const TEEPROMSectorReply_> reply = session.ReadSector(address, n);
         if (!reply) {
             // The EEPROM ends here. Not a single byte means there is no EEPROM at all.
-            if (address == 0)
+            if (address == 0 && noBytesFails)
                 throw TCrashError(NACK_TARGET_EEPROM_SILENT);
-            ResizeMemoryMap(static_cast<long>(address));
+            // Our own fresh array: only a lack of memory can stop it shrinking.
+            if (!ResizeMemoryMap(static_cast<long>(address)))
+                throw std::bad_alloc();
             return;
         }
         if (reply->GetEEPROMSectorSize() != n)
@@ -112,8 +121,9 @@ void TEepromImage_::WriteToDevice(int port, int mode)
     }
 
     progress.SetProgressCaption(QStringLiteral("Идёт проверка записанных данных..."));
+    // A read-back that ends early, at its first sector included, is a difference.
     TEepromImage_ readBack;
-    readBack.ReadMemoryMap(session, type, progress);
+    readBack.ReadSectors(session, type, progress, false);
 
     platform::debugOutput("\nWritten to device:\n");
     DumpIfAny();

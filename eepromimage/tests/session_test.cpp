@@ -12,6 +12,7 @@
 #include "eepromimage/eepromimage.h"
 #include "eepromimage/programmatorsession.h"
 #include "eepromimage/programmatorsessiondlg.h"
+#include "eepromimage/timer.h"
 #include "platform/ui/render.h"
 #include "testsupport.h"
 
@@ -212,17 +213,33 @@ TEST_F(Session, SilentProgrammerGetsTenAttempts)
     EXPECT_EQ(programmer.commands(1).size(), 10u);
 }
 
-TEST_F(Session, NackOnEveryWriteAttempt)
+// A NACK on all ten attempts: the status text, or the command's own text for a status outside
+// the table (a read fails on every status but NACK 5).
+TEST_F(Session, NackOnEveryAttempt)
 {
-    progsim::Config config = deviceConfig(256, 0x07);
-    config.faults.push_back(fault(progsim::Fault::Kind::Nack, "4:1"));
-    SimulatedProgrammer programmer(config);
-    TEepromImage_ image;
-    ASSERT_TRUE(image.ResizeMemoryMap(256));
-    const auto before = bytesOf(image);
-    EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), "Несовпадение контрольной суммы!!!");
-    EXPECT_EQ(programmer.commands(4).size(), 10u);
-    EXPECT_EQ(bytesOf(image), before);
+    struct Case {
+        const char* fault;
+        int command;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"4:1", 4, "Несовпадение контрольной суммы!!!"},
+        {"4:0x33", 4, "Ошибка выполнения команды записи сектора EEPROM!!!"},
+        {"2:6", 2, "Неисправность целевой EEPROM!!!"},
+        {"2:0x33", 2, "Ошибка выполнения команды установки адреса и типа EEPROM!!!"},
+        {"3:6", 3, "Ошибка выполнения команды чтения сектора EEPROM!!!"},
+    };
+    for (const Case& c : cases) {
+        progsim::Config config = deviceConfig(256, 0x07);
+        config.faults.push_back(fault(progsim::Fault::Kind::Nack, c.fault));
+        SimulatedProgrammer programmer(config);
+        TEepromImage_ image;
+        ASSERT_TRUE(image.ResizeMemoryMap(256));
+        const auto before = bytesOf(image);
+        EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), c.text) << c.fault;
+        EXPECT_EQ(programmer.commands(c.command).size(), 10u) << c.fault;
+        EXPECT_EQ(bytesOf(image), before) << c.fault;
+    }
 }
 
 TEST_F(Session, VerificationFailures)
@@ -234,6 +251,7 @@ TEST_F(Session, VerificationFailures)
     const Case cases[] = {
         {"a write acknowledged but not stored", fault(progsim::Fault::Kind::LyingWrite, "1:2")},
         {"a read-back cut short", fault(progsim::Fault::Kind::Nack, "3:5:0:8")},
+        {"a read-back with no byte at all", fault(progsim::Fault::Kind::Nack, "3:5")},
     };
     for (const Case& c : cases) {
         progsim::Config config = deviceConfig(256, 0xFF, 16);
@@ -245,6 +263,50 @@ TEST_F(Session, VerificationFailures)
         EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }), kVerifyFailed) << c.what;
         EXPECT_NE(debug.text().find("\nVerification failed.\n"), std::string::npos) << c.what;
     }
+}
+
+// Only an image of an EEPROM's size can be written; anything else is refused before the port
+// is opened.
+TEST_F(Session, WriteOfAnImageOfNoEepromSize)
+{
+    SimulatedProgrammer programmer(deviceConfig(512));
+    for (long size : {-1L, 0L, 300L}) {
+        TEepromImage_ image;
+        if (size >= 0) {
+            ASSERT_TRUE(image.ResizeMemoryMap(size));
+        }
+        EXPECT_EQ(crashText([&] { image.WriteToDevice(kPort, 1); }),
+                  "Размер карты памяти не соответствует ни одному типу EEPROM!!!")
+            << size;
+    }
+    EXPECT_TRUE(programmer.sim().log().empty());
+}
+
+// The touch-memory key reading: the window at 248 is cleared, then polled until the panel
+// stores the key that was put to its reader.
+TEST_F(Session, TouchMemoryKeyReading)
+{
+    progsim::Config config = deviceConfig(256, 0x0F);
+    config.key = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    config.keyDelayMs = 300;
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_512);
+    const unsigned char zeros[8] = {};
+    session.WriteSector(248, zeros, 8);
+    TTimer_ timer;
+    std::vector<unsigned char> window(8, 0);
+    int rounds = 0;
+    while (window == std::vector<unsigned char>(8, 0) && timer.GetMilliseconds() < 5000) {
+        const auto sector = session.ReadSector(248, 8);
+        ASSERT_TRUE(sector);
+        ASSERT_EQ(sector->GetEEPROMSectorSize(), 8u);
+        window.assign(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + 8);
+        ++rounds;
+    }
+    EXPECT_EQ(window, config.key);
+    EXPECT_GE(timer.GetMilliseconds(), 290u);
+    EXPECT_GT(rounds, 1);  // the old number was cleared: the first rounds read zeros
 }
 
 TEST_F(Session, ShortSectorFailsTheRead)

@@ -67,7 +67,10 @@ bool run(std::size_t size, bool pace, Result* result)
 
     std::mt19937 random(static_cast<unsigned>(size));
     TEepromImage_ image;
-    image.ResizeMemoryMap(static_cast<long>(size));
+    if (!image.ResizeMemoryMap(static_cast<long>(size))) {
+        std::fprintf(stderr, "linkbench: no memory for a %zu-byte image\n", size);
+        return false;
+    }
     for (std::size_t i = 0; i < size; ++i)
         image.GetBytes()[i] = static_cast<unsigned char>(random());
 

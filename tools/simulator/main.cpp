@@ -32,6 +32,9 @@ const char kUsage[] =
     "  --device-size N        the device EEPROM holds only its first N bytes (smaller than its type)\n"
     "  --programmer FILE      image stored in the programmer's own memory, from a .dmp file\n"
     "  --save-device FILE     write the device EEPROM to FILE on exit\n"
+    "  --key HEX16[:MS]       a touch-memory key (16 hex digits, the byte for address 248 first)\n"
+    "                         that the panel stores at 248..255 MS ms (default 0) after the PC\n"
+    "                         clears that window with eight zero bytes\n"
     "Version record:\n"
     "  --types MASK           supported EEPROM types, bit t = type t (default 0xFF: types 0..7)\n"
     "  --max-sector N         maximum sector size (default 255)\n"
@@ -131,6 +134,20 @@ int main(int argc, char** argv)
             const char* path = value("--programmer");
             if (!readFile(path, &config.programmerMemory))
                 return fail(std::string("cannot read ") + path);
+        } else if (arg == "--key") {
+            const std::string text = value("--key");
+            const std::size_t colon = text.find(':');
+            const std::string digits = text.substr(0, colon);
+            if (digits.size() != 16 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return fail("--key takes 16 hex digits");
+            if (colon != std::string::npos) {
+                if (!parseNumber(text.c_str() + colon + 1, 3600000, &n))
+                    return fail("bad --key delay");
+                config.keyDelayMs = static_cast<int>(n);
+            }
+            config.key.clear();
+            for (int k = 0; k < 8; ++k)
+                config.key.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(2 * k, 2), nullptr, 16)));
         } else if (arg == "--save-device") {
             saveDevice = value("--save-device");
         } else if (arg == "--types") {

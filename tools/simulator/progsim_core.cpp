@@ -29,6 +29,13 @@ constexpr std::uint8_t kNackSilent = 0x05;
 // One byte on a 2400-baud line: start bit, 8 data bits, stop bit.
 constexpr std::uint64_t kByteNs = 10ull * 1000000000ull / 2400;
 
+// The panel's key-reading window in the device EEPROM.
+constexpr std::size_t kKeyAddress = 248;
+constexpr std::size_t kKeySize = 8;
+
+// Input without an end byte beyond this is noise: no command frame is that long.
+constexpr std::size_t kMaxPendingInput = 4096;
+
 std::uint64_t nowNs()
 {
     using namespace std::chrono;
@@ -183,8 +190,11 @@ std::vector<Output> Programmer::receive(const std::uint8_t* data, std::size_t si
             m_input.erase(m_input.begin(), restart);
             continue;
         }
-        if (end == m_input.end())
+        if (end == m_input.end()) {
+            if (m_input.size() > kMaxPendingInput)
+                m_input.clear();
             break;
+        }
         const Bytes raw(m_input.begin() + 1, end);
         m_input.erase(m_input.begin(), end + 1);
         if (m_hungUp)
@@ -306,6 +316,11 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
             return Reply{kStatusReply, Bytes{kNackData}};
         const std::size_t address = bigEndian32(body, 0);
         const std::size_t n = body[4];
+        if (!m_toProgrammer && m_keyComing && nowNs() >= m_keyDueNs) {
+            std::copy(m_config.key.begin(), m_config.key.end(),
+                      m_config.device.begin() + static_cast<std::ptrdiff_t>(kKeyAddress));
+            m_keyComing = false;
+        }
         const Bytes& memory = m_toProgrammer ? m_config.programmerMemory : m_config.device;
         if (address + n > memory.size())
             return Reply{kStatusReply, Bytes{kNackSilent}};
@@ -333,6 +348,12 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
         }
         if (!lyingWrite)
             std::copy(body.begin() + 5, body.end(), memory.begin() + static_cast<std::ptrdiff_t>(address));
+        const bool clearsKeyWindow = !m_toProgrammer && address == kKeyAddress && n == kKeySize &&
+                                     std::all_of(body.begin() + 5, body.end(), [](std::uint8_t b) { return b == 0; });
+        if (clearsKeyWindow && m_config.key.size() == kKeySize) {
+            m_keyComing = true;
+            m_keyDueNs = nowNs() + std::uint64_t(m_config.keyDelayMs) * 1000000ull;
+        }
         return Reply{kStatusReply, Bytes{kAck}};
     }
     default:

@@ -51,6 +51,11 @@ struct Config {
     std::size_t programmerCapacity = 8192;
     std::array<std::uint8_t, 32> version = makeVersion(0xFF, 255, 1);
     std::vector<Fault> faults;
+    // A touch-memory key put to the panel's reader: keyDelayMs after the PC clears the key
+    // window (eight zero bytes written at device address 248), the panel stores these eight
+    // bytes there. Empty: no key comes.
+    Bytes key;
+    int keyDelayMs = 0;
     bool silent = false;                 // never answer
     int hangupAfter = -1;                // hang up on receiving command number hangupAfter + 1
     bool pace = false;                   // real 2400-baud timing in both directions
@@ -100,6 +105,8 @@ private:
     std::vector<Received> m_log;
     bool m_toProgrammer = false;  // target of command 2: the programmer's own memory
     bool m_hungUp = false;
+    bool m_keyComing = false;       // the key window was cleared; the key lands at m_keyDueNs
+    std::uint64_t m_keyDueNs = 0;
 };
 
 struct Stats {
