@@ -11,12 +11,13 @@
 namespace platform::ui {
 
 // Refuses user input that would put a non-digit into an all-digit text; the line edit undoes
-// such a change. Beeps only while user input is handled, never for setText.
+// such a change. Beeps only while user input is handled, never for setText, and cuts only
+// what the user inserts to the limit.
 class DigitValidator : public QValidator {
 public:
     explicit DigitValidator(DigitEdit* edit) : QValidator(edit), m_edit(edit) {}
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& cursor) const override
     {
         for (const QChar c : input) {
             if (c < u'0' || c > u'9') {
@@ -28,10 +29,34 @@ public:
                 return Invalid;
             }
         }
+        if (m_edit->userInputActive())
+            cutToLimit(input, cursor);
         return Acceptable;
     }
 
 private:
+    // Inserted digits beyond the limit are dropped; the text around the insertion stays.
+    void cutToLimit(QString& input, int& cursor) const
+    {
+        const QString& before = m_edit->m_before;
+        const qsizetype limit = m_edit->m_limit;
+        if (input.size() <= limit || input.size() <= before.size())
+            return;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && before[prefix] == input[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix
+               && before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+            ++suffix;
+        const qsizetype room = qMax<qsizetype>(0, limit - prefix - suffix);
+        const qsizetype inserted = input.size() - prefix - suffix;
+        if (inserted <= room)
+            return;
+        input.remove(prefix + room, inserted - room);
+        cursor = static_cast<int>(prefix + room);
+    }
+
     DigitEdit* m_edit;
 };
 
@@ -43,7 +68,7 @@ DigitEdit::DigitEdit(int maxChars, QWidget* parent) : QLineEdit(parent)
 
 void DigitEdit::setCharLimit(int maxChars)
 {
-    setMaxLength(maxChars > 0 ? maxChars : 32767);
+    m_limit = maxChars > 0 ? maxChars : 32767;
 }
 
 bool DigitEdit::isDigits(const QString& text)
@@ -58,12 +83,13 @@ bool DigitEdit::isDigits(const QString& text)
 
 bool DigitEdit::roomFor(int chars) const
 {
-    return text().size() - selectedText().size() + chars <= maxLength();
+    return text().size() - selectedText().size() + chars <= m_limit;
 }
 
 void DigitEdit::beginUserInput()
 {
     m_beeped = false;
+    m_before = text();
     m_wasDigits = text().isEmpty() || isDigits(text());
 }
 

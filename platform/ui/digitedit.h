@@ -1,8 +1,9 @@
 #pragma once
 // Line edit that takes decimal digits only, up to a character limit. A typed key that is not a
 // digit, or a digit beyond the limit, is refused with a beep; pasted or dropped text holding
-// anything but digits is refused whole, with a beep. setText is not checked (the program may show
-// any text, and the user can still edit it).
+// anything but digits is refused whole, with a beep, and digits beyond the limit are cut off.
+// setText is not checked, not even against the limit (the program may show any text, and the
+// user can still edit it).
 #include <QLineEdit>
 #include <QPointer>
 
@@ -14,7 +15,7 @@ public:
     explicit DigitEdit(int maxChars = 32767, QWidget* parent = nullptr);
 
     void setCharLimit(int maxChars);
-    int charLimit() const { return maxLength(); }
+    int charLimit() const { return m_limit; }
 
     // Digits only, at least one.
     static bool isDigits(const QString& text);
@@ -30,6 +31,8 @@ private:
     bool userInputActive() const { return m_userInput > 0 || m_menu; }
     void beginUserInput();
 
+    int m_limit = 32767;
+    QString m_before;          // the text when the user input began
     int m_userInput = 0;       // depth of user input events being handled
     bool m_beeped = false;     // one beep per user input event
     bool m_wasDigits = true;   // the text held only digits when the user input began

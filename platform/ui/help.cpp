@@ -4,7 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QShortcut>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QVariant>
 #include <QWidget>
@@ -16,6 +17,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kContextProperty = "tarselsaHelpContext";
+constexpr const char* kHelpKeyProperty = "tarselsaHelpKey";
 
 HelpHandler& handlerSlot()
 {
@@ -71,19 +73,67 @@ int helpContextFor(const QWidget* widget)
     return 0;
 }
 
+namespace {
+
+// F1 is taken as a key press, not as a shortcut: an F1 shortcut of the surrounding window (the
+// host's own help command) would otherwise make the key ambiguous and neither would fire. The
+// innermost widget that handles F1 wins, as with the focused window's help message.
+class HelpKeyFilter : public QObject {
+public:
+    explicit HelpKeyFilter(QWidget* top) : QObject(top), m_top(top) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_top)
+            return false;
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+                return false;
+            QWidget* focus = m_top->window()->focusWidget();
+            if (!focus || (focus != m_top && !m_top->isAncestorOf(focus)))
+                focus = m_top;
+            const int context = helpContextFor(focus);
+            if (!context)
+                return false;
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                showHelp(focus, context);
+            return true;
+        }
+        case QEvent::WhatsThis: {
+            // A click in help mode: the context of the widget clicked, or of its nearest ancestor.
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QWidget* hit = m_top->childAt(help->pos());
+            if (!hit)
+                hit = m_top;
+            const int context = helpContextFor(hit);
+            if (!context)
+                return false;
+            event->accept();
+            showHelp(hit, context);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_top;
+};
+
+}  // namespace
+
 void installHelpKey(QWidget* top)
 {
-    if (!top)
+    if (!top || top->property(kHelpKeyProperty).toBool())
         return;
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), top);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, top, [top] {
-        QWidget* focus = top->window()->focusWidget();
-        if (!focus || (focus != top && !top->isAncestorOf(focus)))
-            focus = top;
-        if (const int context = helpContextFor(focus))
-            showHelp(focus, context);
-    });
+    top->setProperty(kHelpKeyProperty, true);
+    top->installEventFilter(new HelpKeyFilter(top));
 }
 
 HelpHandler setHelpHandler(HelpHandler handler)

@@ -16,7 +16,9 @@ void setHelpContext(QWidget* widget, int contextNumber);
 int helpContext(const QWidget* widget);
 int helpContextFor(const QWidget* widget);
 
-// F1 anywhere inside `top` shows the help of the focused widget's context (nothing without one).
+// F1 anywhere inside `top` shows the help of the focused widget's context (nothing without one),
+// ahead of any F1 shortcut of the surrounding window; a help-mode click (What's This) inside `top`
+// shows the context of the widget clicked.
 void installHelpKey(QWidget* top);
 
 using HelpHandler = std::function<void(QWidget*, int)>;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/help.h"
 
+#include "platform/base/debug.h"
+
 #include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,15 +113,19 @@ void PropertySheet::onTabChanged(int index)
 {
     if (m_switching || index < 0 || page(index) == m_active)
         return;
-    if (!m_active || m_tabs->indexOf(m_active) < 0) {
-        // The active page is gone: take what the tab widget shows.
+    // Called from the tab widget's own event handling: a page's exception must not unwind
+    // through it. The page being left then stays (or the new one is active without its notice).
+    try {
+        if (m_active && m_tabs->indexOf(m_active) >= 0) {
+            m_switching = true;
+            m_tabs->setCurrentWidget(m_active);
+            m_switching = false;
+        }
+        // Otherwise the active page is gone: take what the tab widget shows.
         switchTo(index);
-        return;
+    } catch (...) {
+        debugOutput("property page threw while the tab changed\n");
     }
-    m_switching = true;
-    m_tabs->setCurrentWidget(m_active);
-    m_switching = false;
-    switchTo(index);
 }
 
 void PropertySheet::fillParent()

@@ -2,7 +2,10 @@
 #include "platform/ui/propertysheet.h"
 #include "testapp.h"
 
+#include <QAction>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 using namespace platform::ui;
@@ -22,6 +26,7 @@ class LogPage : public PropertyPage {
 public:
     LogPage(int id, std::vector<std::string>* log) : m_id(id), m_log(log) {}
     bool mayLeave = true;
+    bool throwOnKill = false;
     int kills = 0;
     int shownAtKill = -1;  // the tab shown while the page decides
 
@@ -31,6 +36,8 @@ public:
         ++kills;
         shownAtKill = sheet()->tabWidget()->currentIndex();
         m_log->push_back("kill " + std::to_string(m_id));
+        if (throwOnKill)
+            throw std::runtime_error("value error");
         return mayLeave;
     }
 
@@ -81,8 +88,15 @@ TEST_F(UiPropertySheet, PageThatRefusesToBeLeftStaysActive)
     EXPECT_EQ(pages[1]->shownAtKill, 1);
     EXPECT_EQ(sheet->tabWidget()->currentIndex(), 1);
     EXPECT_EQ(sheet->activePageIndex(), 1);
-    EXPECT_EQ(pages[1]->kills, 2);
+    EXPECT_EQ(pages[1]->kills, 2);  // the programmatic refusal and this one
     EXPECT_EQ(std::count(log.begin(), log.end(), "set 0"), 0);
+
+    // A page that throws while the user changes the tab counts as refusing; nothing unwinds into Qt.
+    pages[1]->throwOnKill = true;
+    sheet->tabWidget()->tabBar()->setCurrentIndex(2);
+    EXPECT_EQ(sheet->activePageIndex(), 1);
+    EXPECT_EQ(sheet->tabWidget()->currentIndex(), 1);
+    pages[1]->throwOnKill = false;
 
     pages[1]->mayLeave = true;
     sheet->tabWidget()->tabBar()->setCurrentIndex(0);
@@ -134,6 +148,45 @@ TEST_F(UiPropertySheet, F1AsksForTheFocusedContext)
     numbered->setFocus();
     QTest::keyClick(numbered, Qt::Key_F1);
     EXPECT_EQ(help.contexts(), (std::vector<int>{1, 202}));
+}
+
+// Hosted in a window whose own F1 command is a shortcut: inside the sheet the sheet's help wins,
+// outside it the window's command runs. A help-mode click asks for the clicked widget's context.
+TEST_F(UiPropertySheet, F1InsideAHostWithItsOwnF1Command)
+{
+    QMainWindow frame;
+    auto* central = new QWidget;
+    auto* outside = new QLineEdit(central);
+    sheet->setParent(central);
+    sheet->setGeometry(0, 30, 300, 200);
+    auto* plain = new QLineEdit(pages[0]);
+    auto* numbered = new QLineEdit(pages[0]);
+    numbered->move(0, 40);
+    setHelpContext(numbered, 202);
+    frame.setCentralWidget(central);
+    sheet.release();  // owned by the frame now
+    int frameHelp = 0;
+    auto* f1 = new QAction(&frame);
+    f1->setShortcut(QKeySequence(Qt::Key_F1));
+    frame.addAction(f1);
+    QObject::connect(f1, &QAction::triggered, [&] { ++frameHelp; });
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+
+    HelpRecorder help;
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_F1);
+    EXPECT_EQ(help.contexts(), (std::vector<int>{1}));
+    EXPECT_EQ(frameHelp, 0);
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_F1);
+    EXPECT_EQ(frameHelp, 1);
+
+    QHelpEvent onNumbered(QEvent::WhatsThis, QPoint(2, 2), numbered->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(numbered, &onNumbered);
+    QHelpEvent onPage(QEvent::WhatsThis, QPoint(250, 150), pages[0]->mapToGlobal(QPoint(250, 150)));
+    QApplication::sendEvent(pages[0], &onPage);
+    EXPECT_EQ(help.contexts(), (std::vector<int>{1, 202, 1}));
 }
 
 }  // namespace

@@ -42,10 +42,19 @@ TEST(UiDigitEdit, RefusesNonDigitsAndKeysBeyondTheLimitWithABeep)
     EXPECT_EQ(edit.text(), QStringLiteral("7"));
     EXPECT_EQ(recorder.beeps(), 3);
 
-    // The program may set any text.
+    // The program may set any text, also one beyond the limit; the user cannot lengthen it.
     edit.setText(QStringLiteral("ab"));
     EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+    edit.setText(QStringLiteral("1000"));
+    EXPECT_EQ(edit.text(), QStringLiteral("1000"));
+    EXPECT_EQ(edit.charLimit(), 3);
     EXPECT_EQ(recorder.beeps(), 3);
+    edit.setCursorPosition(4);
+    QTest::keyClicks(&edit, QStringLiteral("5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("1000"));
+    EXPECT_EQ(recorder.beeps(), 4);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("100"));
 }
 
 TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
@@ -62,6 +71,16 @@ TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
     QTest::keySequence(&edit, QKeySequence::Paste);
     EXPECT_EQ(edit.text(), QStringLiteral("1234"));
     EXPECT_EQ(recorder.beeps(), 1);
+    const auto pasteInto = [&](const QString& text, int cursor, const QString& clip) {
+        edit.setText(text);
+        edit.setCursorPosition(cursor);
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        return edit.text();
+    };
+    // Pasted in the middle: only what fits goes in, the text around it stays.
+    EXPECT_EQ(pasteInto(QStringLiteral("19"), 1, QStringLiteral("5678")), QStringLiteral("1569"));
+    EXPECT_EQ(edit.cursorPosition(), 3);
 
     // The context menu's paste goes through the same check.
     edit.clear();
@@ -81,11 +100,7 @@ TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
     EXPECT_EQ(recorder.beeps(), 2);
 
     // A text the program set with non-digits stays editable.
-    edit.setText(QStringLiteral("ab"));
-    edit.setCursorPosition(2);
-    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
-    QTest::keySequence(&edit, QKeySequence::Paste);
-    EXPECT_EQ(edit.text(), QStringLiteral("ab1"));
+    EXPECT_EQ(pasteInto(QStringLiteral("ab"), 2, QStringLiteral("1")), QStringLiteral("ab1"));
     EXPECT_EQ(recorder.beeps(), 2);
 }
 
