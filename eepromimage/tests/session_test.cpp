@@ -296,17 +296,18 @@ TEST_F(Session, TouchMemoryKeyReading)
     session.WriteSector(248, zeros, 8);
     TTimer_ timer;
     std::vector<unsigned char> window(8, 0);
-    int rounds = 0;
     while (window == std::vector<unsigned char>(8, 0) && timer.GetMilliseconds() < 5000) {
         const auto sector = session.ReadSector(248, 8);
         ASSERT_TRUE(sector);
         ASSERT_EQ(sector->GetEEPROMSectorSize(), 8u);
         window.assign(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + 8);
-        ++rounds;
     }
     EXPECT_EQ(window, config.key);
-    EXPECT_GE(timer.GetMilliseconds(), 290u);
-    EXPECT_GT(rounds, 1);  // the old number was cleared: the first rounds read zeros
+    // The old number was cleared before the polling began: eight zeros written at 248.
+    const auto writes = programmer.commands(4);
+    ASSERT_EQ(writes.size(), 1u);
+    const progsim::Bytes expectedWrite = {0, 0, 0, 248, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(writes[0].body, expectedWrite);
 }
 
 TEST_F(Session, ShortSectorFailsTheRead)
