@@ -4,21 +4,16 @@
 
 namespace platform::com {
 
-Variant Variant::owningArray(SafeArray* a)
-{
-    Variant v;
-    v.vt_ = static_cast<VARTYPE>(VT_ARRAY | (a ? a->vt : VARTYPE(VT_UI1)));
-    v.array_ = a;
-    v.owns_ = true;
-    return v;
-}
+Variant Variant::owningArray(SafeArray* a) { return arrayValue(a, true); }
 
-Variant Variant::sharingArray(SafeArray* a)
+Variant Variant::sharingArray(SafeArray* a) { return arrayValue(a, false); }
+
+Variant Variant::arrayValue(SafeArray* a, bool owns)
 {
     Variant v;
     v.vt_ = static_cast<VARTYPE>(VT_ARRAY | (a ? a->vt : VARTYPE(VT_UI1)));
     v.array_ = a;
-    v.owns_ = false;
+    v.owns_ = owns;
     return v;
 }
 

@@ -47,6 +47,8 @@ public:
     SafeArray* array() const { return array_; }
 
 private:
+    static Variant arrayValue(SafeArray* a, bool owns);
+
     VARTYPE vt_ = VT_EMPTY;
     std::int64_t i_ = 0;
     BStr s_;
