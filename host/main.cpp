@@ -1,6 +1,9 @@
 // TarselSA: the programmer of security devices.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <strings.h>
@@ -30,8 +33,13 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TarselSA"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarsel-SA"));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The interface is Russian: Qt's own dialogs and buttons too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     TTarselSAApp_ app(QApplication::arguments());
     app.SetQuitWhenLastFrameCloses(true);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -40,6 +41,11 @@ TNotesView_::TNotesView_(TTarselSADoc_* doc, QWidget* parent) : QPlainTextEdit(p
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(platform::ui::dialogFont());
+    // Typed notes are a change of the document.
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_doc->SetModifiedFlag(true);
+    });
 }
 
 void TNotesView_::OnInitialUpdate()
@@ -73,7 +79,9 @@ void TNotesView_::OnUpdate()
         if (SUCCEEDED(set->get_ParameterValue(BStr::fromQString(m_doc->NotesKey()), &value)))
             notes = ValueToNotes(value.toQString());
     }
+    m_loading = true;
     setPlainText(notes);
+    m_loading = false;
 }
 
 bool TNotesView_::StoreNotes()
@@ -403,7 +411,8 @@ void TMainFrame_::CreateMenus()
     file->addSeparator();
     file->addAction(Action(ID_FILE_CLOSE));
     file->addSeparator();
-    m_recentMenu = file->addMenu(QStringLiteral("Недавние файлы"));
+    // The recent files follow the last separator; the greyed item stands in while there are none.
+    m_recentMenu = file;
     connect(file, &QMenu::aboutToShow, this, [this] { UpdateRecentFilesMenu(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
@@ -432,17 +441,27 @@ void TMainFrame_::CreateMenus()
 
 void TMainFrame_::UpdateRecentFilesMenu()
 {
-    m_recentMenu->clear();
+    for (QAction* a : m_recentActions) {
+        m_recentMenu->removeAction(a);
+        if (a != Action(ID_FILE_MRU_FILE1))
+            a->deleteLater();
+    }
+    m_recentActions.clear();
     auto* app = TTarselSAApp_::Instance();
     const QStringList files = app ? app->RecentFiles().Files() : QStringList();
     if (files.isEmpty()) {
         m_recentMenu->addAction(Action(ID_FILE_MRU_FILE1));
+        m_recentActions.push_back(Action(ID_FILE_MRU_FILE1));
         return;
     }
     for (int i = 0; i < files.size(); ++i) {
-        QAction* a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]));
-        a->setStatusTip(QStringLiteral("Открыть этот файл"));
+        const QString shown = QDir::toNativeSeparators(files[i]).replace(u'&', QStringLiteral("&&"));
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
+        a->setStatusTip(Action(ID_FILE_MRU_FILE1)->statusTip());
+        a->setToolTip(Action(ID_FILE_MRU_FILE1)->toolTip());
         connect(a, &QAction::triggered, this, [app, i] { app->OnOpenRecentFile(i); });
+        m_recentMenu->addAction(a);
+        m_recentActions.push_back(a);
     }
 }
 
@@ -452,6 +471,8 @@ void TMainFrame_::CreateToolBar()
     m_toolBar->setObjectName(QStringLiteral("toolbar128"));
     m_toolBar->setIconSize(QSize(16, 15));
     m_toolBar->setMovable(true);
+    // Hidden through the frame's own context menu, the toolbar's menu item follows.
+    connect(m_toolBar, &QToolBar::visibilityChanged, Action(ID_VIEW_TOOLBAR), &QAction::setChecked);
     for (int id : std::initializer_list<int>{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_READ_FROM_DEVICE, ID_WRITE_TO_DEVICE,
                    ID_READ_FROM_PROGRAMMATOR, ID_WRITE_TO_PROGRAMMATOR, 0, ID_DEFAULT_ZMF_CODES,
                    ID_DEFAULT_NEWZMF_CODES, 0, ID_SERIAL_PORT, 0, ID_EVENT_CODE_TEMPLATES, ID_HELP_INDEX,
@@ -469,6 +490,14 @@ void TMainFrame_::CreateStatusBar()
     const QFontMetrics fm(bar->font());
     const int widths[3] = {fm.horizontalAdvance(QString(12, u' ')) + 8, fm.horizontalAdvance(QString(13, u' ')) + 8,
                            std::max(175, fm.horizontalAdvance(QString(40, u' ')))};
+    // Pane 0, where the command prompts appear, shares the spare width with the title pane; it keeps
+    // its place while a prompt hides it.
+    auto* prompts = new QWidget(bar);
+    QSizePolicy policy = prompts->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    policy.setHorizontalPolicy(QSizePolicy::Expanding);
+    prompts->setSizePolicy(policy);
+    bar->addWidget(prompts, 1);
     for (int i = 1; i <= 3; ++i) {
         m_panes[i] = new QLabel(bar);
         m_panes[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);

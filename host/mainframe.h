@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/ui/windowmessage.h"
 
@@ -33,6 +34,7 @@ public:
 
 private:
     TTarselSADoc_* m_doc;
+    bool m_loading = false;  // the text is being loaded, not typed
 };
 
 // Passes the views' title and format messages to the frame.
@@ -62,6 +64,7 @@ public:
     // Initial update of the views; false when the control could not be created.
     bool InitialUpdateFrame();
     QAction* Action(int id) const;
+    // The menu that lists the recent files (the file menu, at its end).
     QMenu* RecentFilesMenu() const { return m_recentMenu; }
     QString PaneText(int pane) const;
     QString PaneToolTip(int pane) const;
@@ -95,6 +98,7 @@ private:
     TNotesView_* m_notes = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_recentMenu = nullptr;
+    std::vector<QAction*> m_recentActions;
     QLabel* m_panes[4] = {};
     std::map<int, QAction*> m_actions;
     bool m_closing = false;

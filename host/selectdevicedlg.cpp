@@ -40,12 +40,13 @@ TSelectDeviceDlg_::TSelectDeviceDlg_(QWidget* parent) : QDialog(parent)
     group->setGeometry(du(7, 7, 236, 133));
     m_recommended = new QCheckBox(QStringLiteral("Только рекомендуемые типы устройств"), group);
     m_recommended->setObjectName(QStringLiteral("recommended"));
-    m_recommended->setGeometry(du(7, 12, 220, 10));
+    // The group's own title takes its top: its children start below the frame line.
+    m_recommended->setGeometry(du(7, 15, 220, 10));
     m_list = new QListWidget(group);
     m_list->setObjectName(QStringLiteral("deviceList"));
     m_list->setSortingEnabled(true);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->setGeometry(du(7, 26, 222, 100));
+    m_list->setGeometry(du(7, 29, 222, 97));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

@@ -26,7 +26,7 @@ TSelectSerialPortDlg_::TSelectSerialPortDlg_(QWidget* parent) : QDialog(parent)
     m_list = new QListWidget(group);
     m_list->setObjectName(QStringLiteral("portList"));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_list->setGeometry(du(7, 12, 112, 54));
+    m_list->setGeometry(du(7, 15, 112, 51));  // below the group's title and frame line
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);

@@ -61,20 +61,32 @@ HRESULT CTarselSAModule::UnregisterServer()
 TCommandLineInfo_ TCommandLineInfo_::Parse(const QStringList& arguments)
 {
     TCommandLineInfo_ info;
+    auto is = [](const QString& flag, const char* name) {
+        return flag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     for (const QString& arg : arguments) {
+        // A flag is one of the known names after "/" or "-"; anything else, such as an absolute
+        // path (which starts with "/" here), is a file to open.
         if (arg.size() > 1 && (arg.startsWith(u'/') || arg.startsWith(u'-')) && !QFileInfo::exists(arg)) {
             const QString flag = arg.mid(1);
-            if (flag.compare(QLatin1String("RegServer"), Qt::CaseInsensitive) == 0 ||
-                flag.compare(QLatin1String("Register"), Qt::CaseInsensitive) == 0)
+            if (is(flag, "RegServer") || is(flag, "Register")) {
                 info.command = AppRegister;
-            else if (flag.compare(QLatin1String("UnregServer"), Qt::CaseInsensitive) == 0 ||
-                     flag.compare(QLatin1String("Unregister"), Qt::CaseInsensitive) == 0)
+                continue;
+            }
+            if (is(flag, "UnregServer") || is(flag, "Unregister")) {
                 info.command = AppUnregister;
-            else if (flag.compare(QLatin1String("Embedding"), Qt::CaseInsensitive) == 0)
+                continue;
+            }
+            if (is(flag, "Embedding")) {
                 info.runEmbedded = true;
-            else if (flag.compare(QLatin1String("Automation"), Qt::CaseInsensitive) == 0)
+                continue;
+            }
+            if (is(flag, "Automation")) {
                 info.runAutomated = true;
-            continue;
+                continue;
+            }
+            if (arg.startsWith(u'-'))
+                continue;  // an option of another kind
         }
         if (info.fileName.isEmpty()) {
             info.fileName = arg;

@@ -1,5 +1,6 @@
 #include "host/tarselsadoc.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -584,9 +585,7 @@ TTarselSADocManager_::TFileNameRequest_ TTarselSADocManager_::MakeRequest(bool s
     request.save = save;
     request.proposedName = proposed;
     if (!save) {
-        request.filters = {text::FilterName.left(text::FilterName.lastIndexOf(u'(')) +
-                               QStringLiteral("(*.dmp *.tsl)"),
-                           text::DumpFilter, text::ParamFilter};
+        request.filters = {text::FilterName, text::DumpFilter, text::ParamFilter};
         return request;
     }
     request.filters = {text::DumpFilter, text::ParamFilter};
@@ -606,19 +605,30 @@ std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const Q
     if (const auto& hook = fileNameHook())
         return hook(request);
 
-    QWidget* parent = nullptr;
-    if (auto* app = TTarselSAApp_::Instance())
+    QWidget* parent = QApplication::activeWindow();
+    if (auto* app = TTarselSAApp_::Instance(); !parent && app)
         parent = app->GetMainWindow();
-    QString filter = request.filters.join(QStringLiteral(";;"));
-    QString selected = request.filters.value(request.filterIndex);
+    // The dialog shows each filter's name as it stands; the patterns it filters by follow hidden.
+    QStringList filters;
+    for (const QString& name : request.filters) {
+        const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
+                                 : name == text::DumpFilter ? QStringLiteral("*.dmp")
+                                                            : QStringLiteral("*.tsl");
+        filters << name + QStringLiteral(" (") + patterns + u')';
+    }
+    const QString filter = filters.join(QStringLiteral(";;"));
+    QString selected = filters.value(request.filterIndex);
+    const auto options = QFileDialog::HideNameFilterDetails;
     QString path;
     if (save) {
-        path = QFileDialog::getSaveFileName(parent, QString(), request.proposedName, filter, &selected);
+        path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"), request.proposedName, filter,
+                                            &selected, options);
         // A name without an extension takes the one of the chosen filter.
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += selected == text::ParamFilter ? QStringLiteral(".tsl") : QStringLiteral(".dmp");
+            path += selected.startsWith(text::ParamFilter) ? QStringLiteral(".tsl") : QStringLiteral(".dmp");
     } else {
-        path = QFileDialog::getOpenFileName(parent, QString(), request.proposedName, filter, &selected);
+        path = QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), request.proposedName, filter,
+                                            &selected, options);
     }
     if (path.isEmpty())
         return std::nullopt;

@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools   # Qt 6 Core, Gui and Widgets
   libgl-dev                         # Qt6Gui's CMake files require the OpenGL headers
+  qt6-translations-l10n             # Russian texts of Qt's own dialogs and buttons
   libgtest-dev googletest           # GoogleTest under CTest
 )
 missing=()

@@ -2,6 +2,8 @@
 #include "hostfixture.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QStatusBar>
 
@@ -54,6 +56,10 @@ TEST(HostHelpers, CommandLine)
     const auto open = C::Parse({"a.DMP"});
     EXPECT_EQ(open.command, C::FileOpen);
     EXPECT_EQ(open.fileName, "a.DMP");
+    // An absolute path that does not exist is still a file to open (its failure is reported).
+    const auto missing = C::Parse({"/nonexistent/dir/b.tsl"});
+    EXPECT_EQ(missing.command, C::FileOpen);
+    EXPECT_EQ(missing.fileName, "/nonexistent/dir/b.tsl");
 }
 
 TEST(HostHelpers, NotesLineBreaks)
@@ -74,7 +80,10 @@ TEST(HostHelpers, SaveDialogProposal)
     r = TTarselSADocManager_::MakeRequest(true, "dump.dmp");
     EXPECT_EQ(r.proposedName, "dump");
     EXPECT_EQ(r.filterIndex, 0);
-    EXPECT_EQ(TTarselSADocManager_::MakeRequest(false, {}).filters.size(), 3);
+    r = TTarselSADocManager_::MakeRequest(false, {});
+    EXPECT_EQ(r.filters, QStringList({QStringLiteral("Файлы ПО \"Tarsel-SA\" 3.x (*.dmp, *.tsl)"),
+                                      QStringLiteral("Файлы дампа карты памяти (*.dmp)"),
+                                      QStringLiteral("Файлы набора параметров устройств (*.tsl)")}));
 }
 
 // ---- start-up and documents ------------------------------------------------------------------
@@ -101,6 +110,23 @@ TEST_F(HostApp, NewDocumentOpensTheMainFrame)
     EXPECT_FALSE(frame->Action(tarselsa::ID_FILE_SAVE)->isEnabled());
     EXPECT_TRUE(frame->Action(tarselsa::ID_DEFAULT_ZMF_CODES)->isEnabled());
     EXPECT_EQ(frame->windowTitle(), "Tarsel-SA - Тестовое устройство");
+    // The command prompts have room left of the port pane.
+    frame->show();
+    flushEvents();
+    const auto panes = frame->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(panes.isEmpty());
+    for (const QLabel* pane : panes)
+        EXPECT_GE(pane->x(), frame->width() / 4);
+
+    // No recent files yet: the file menu ends with the greyed placeholder.
+    emit frame->RecentFilesMenu()->aboutToShow();
+    EXPECT_EQ(frame->RecentFilesMenu()->actions().constLast(), frame->Action(tarselsa::ID_FILE_MRU_FILE1));
+    EXPECT_FALSE(frame->Action(tarselsa::ID_FILE_MRU_FILE1)->isEnabled());
+
+    // Typing notes modifies the document; loading them did not.
+    frame->GetNotesView()->insertPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(doc->IsModified());
+    doc->SetModifiedFlag(false);
 
     // A modification from the control reaches the document through the view.
     ASSERT_TRUE(testDevice<bool (*)()>("HostTestDevice_Modify")());
@@ -161,6 +187,13 @@ TEST_F(HostApp, DumpSaveAndReopen)
     EXPECT_EQ(settingString(tarselsa::kSettings, "LastDocumentPath"), file);
     EXPECT_EQ(settingString("settings", "LastDocumentDescriptorCLSID"), doc->GetDescriptorClsid());
     EXPECT_EQ(app->RecentFiles().Files().value(0), file);
+    // The file menu ends with the recent files in place of the greyed item.
+    QMenu* fileMenu = mainFrame()->RecentFilesMenu();
+    emit fileMenu->aboutToShow();
+    const QAction* last = fileMenu->actions().constLast();
+    EXPECT_EQ(last->text(), QStringLiteral("&1 ") + file);
+    EXPECT_TRUE(last->isEnabled());
+    EXPECT_FALSE(fileMenu->actions().contains(mainFrame()->Action(tarselsa::ID_FILE_MRU_FILE1)));
 
     // The same file as a.DMP in another name opens like a.dmp, recommending the test device.
     const QString upper = path("B.DMP");
@@ -192,7 +225,21 @@ TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
     boxes->expect(Answer::Ok);
     EXPECT_EQ(app->OpenDocumentFile(path("missing.dmp")), nullptr);
     EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
+    // A .tsl that cannot be read: the parameter set's own text.
+    boxes->expect(Answer::Ok, QStringLiteral("Не удалось открыть файл!!!"));
+    EXPECT_EQ(app->OpenDocumentFile(path("missing.tsl")), nullptr);
     EXPECT_EQ(app->Frames().size(), 1u);
+}
+
+TEST_F(HostApp, EmptyDumpOpensAtTheDevicesSize)
+{
+    startedApp();
+    writeFile(path("empty.dmp"), QByteArray());
+    chooseDevice(kTestDeviceTitle, true);  // nobody recognises no bytes: the whole list
+    TTarselSADoc_* doc = app->OpenDocumentFile(path("empty.dmp"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetImage().GetSize(), 256);
+    EXPECT_EQ(doc->GetImage().GetBytes()[255], 0);
 }
 
 TEST_F(HostApp, TslSaveKeepsNotesUnderTheDevicesKey)
@@ -427,6 +474,15 @@ TEST_F(HostApp, CommandLinePathOpensTheFile)
     chooseDevice(kTestDeviceTitle);
     ASSERT_TRUE(app->InitInstance());
     EXPECT_EQ(mainDoc()->GetPathName(), file);
+    app.reset();
+    flushEvents();
+
+    // A path that cannot be opened is reported and ends the start, without the start dialog.
+    makeApp({path("gone.dmp")});
+    boxes->expect(Answer::Ok);
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitCode(), 1);
+    EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
 }
 
 // ---- registration -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
@@ -48,8 +49,22 @@ Sample runOnce(const std::string& program)
     }
     int status = 0;
     rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
+    if (pid < 0)
         return s;
+    // A program that does not end (a dialog waiting for an answer) is stopped after 30 s.
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0)
+            return s;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return s;
+        }
+        usleep(1000);
+    }
     s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.maxRssKb = usage.ru_maxrss;
     s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
