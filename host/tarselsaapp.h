@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "host/eventcodeatlas.h"
+#include "interfaces/eventcodeatlas.h"
 #include "host/settings.h"
 #include "host/tarselsadoc.h"
 #include "platform/com/unknown.h"

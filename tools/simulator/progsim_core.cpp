@@ -133,7 +133,7 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
     std::vector<long> v;
     const bool commandFree = kind == Fault::Kind::ShortSector || kind == Fault::Kind::LyingWrite;
     if (!text.empty() && !parseInts(text, &v)) {
-        *error = "bad fault specification '" + text + "'";
+        *error = "bad fault option '" + text + "'";
         return false;
     }
     Fault f;
