@@ -3,27 +3,16 @@
 #include <QApplication>
 
 #include "platform/registry/registry.h"
+#include "tests/support/testsupport.h"
 
 namespace eepromtest {
 
 namespace {
 
-// One GUI application for the whole run, on the offscreen platform unless told otherwise.
+// One GUI application for the whole run.
 class QtEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "eepromimage_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
+    void SetUp() override { tarselsa::test::application(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_qt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "tests/support/testsupport.h"
+
 #include <deque>
 #include <dlfcn.h>
 #include <memory>
@@ -37,16 +39,7 @@ namespace hosttest {
 inline const QString kTestDeviceTitle = QStringLiteral("Тестовое устройство (проверка хоста)");
 inline const QString kBlankTitle = QStringLiteral("Фиктивное устройство");
 
-inline QApplication& qapp()
-{
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the modules loaded meanwhile stay until the process ends, and their
-    // widgets' statics must not outlive the application object's teardown.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+inline QApplication& qapp() { return tarselsa::test::application(); }
 
 inline QString libDir()
 {

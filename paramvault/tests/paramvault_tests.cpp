@@ -14,6 +14,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
 #include "testfiles.h"
+#include "tests/support/testsupport.h"
 
 using namespace platform::com;
 using platform::reg::Hive;
@@ -26,21 +27,9 @@ namespace {
 const QString kDuplicate = QStringLiteral("Значение параметру может быть задано лишь однажды!!!");
 const QString kCannotOpen = QStringLiteral("Не удалось открыть файл!!!");
 
-QString envDir(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? QString::fromLocal8Bit(v) : QString();
-}
+QString modulePath() { return tarselsa::test::libDir() + "/ParamVault.so"; }
 
-QString modulePath() { return envDir("TARSELSA_LIB_DIR") + "/ParamVault.so"; }
-
-int regsvr(const QStringList& args)
-{
-    QProcess p;
-    p.start(envDir("TARSELSA_BIN_DIR") + "/regsvr", args);
-    if (!p.waitForFinished(30000)) return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+int regsvr(const QStringList& args) { return tarselsa::test::runRegsvr(args); }
 
 BStr text(const QString& s) { return BStr::fromQString(s); }
 BStr path(const QString& s) { return BStr::fromQString(s); }

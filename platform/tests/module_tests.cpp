@@ -8,6 +8,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
 #include "testmodule.h"
+#include "tests/support/testsupport.h"
 
 using namespace testmodule;
 using platform::reg::Hive;
@@ -15,22 +16,9 @@ using platform::reg::Registry;
 
 namespace {
 
-QString envDir(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? QString::fromLocal8Bit(v) : QString();
-}
+int regsvr(const QStringList& args, QString* output = nullptr) { return tarselsa::test::runRegsvr(args, output); }
 
-int regsvr(const QStringList& args, QString* output = nullptr)
-{
-    QProcess p;
-    p.start(envDir("TARSELSA_BIN_DIR") + "/regsvr", args);
-    p.waitForFinished(30000);
-    if (output) *output = QString::fromLocal8Bit(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-QString modulePath() { return envDir("TARSELSA_LIB_DIR") + "/libplatform_testmodule.so"; }
+QString modulePath() { return tarselsa::test::libDir() + "/libplatform_testmodule.so"; }
 
 }  // namespace
 

@@ -1,15 +1,10 @@
 #include "support.h"
 
+#include "tests/support/testsupport.h"
+
 namespace cctest {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "componentcommon_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
+QApplication& app() { return tarselsa::test::application(); }
 
 TestImage::TestImage(std::uint32_t size)
 {

@@ -22,6 +22,7 @@
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/render.h"
 #include "platform/ui/windowmessage.h"
+#include "tests/support/testsupport.h"
 
 using namespace platform::com;
 using platform::reg::Hive;
@@ -35,32 +36,12 @@ constexpr CLSID kDescriptor = makeGuid("{DDB278E9-1924-42F8-B136-E935D284DA61}")
 const QString kCategoryDescription = QStringLiteral("Компоненты устройств, программируемых программатором Tarsel-SA");
 const QString kCategoryKey = QStringLiteral("Component Categories\\{6DE417D2-BF71-43e6-A480-807F710EF22A}");
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "blankunit_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
+QApplication& app() { return tarselsa::test::application(); }
 
-QString envDir(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? QString::fromLocal8Bit(v) : QString();
-}
+QString modulePath() { return QFileInfo(tarselsa::test::libDir() + "/libBlankUnitComponent.so").absoluteFilePath(); }
+QString paramVaultPath() { return tarselsa::test::libDir() + "/ParamVault.so"; }
 
-QString modulePath() { return QFileInfo(envDir("TARSELSA_LIB_DIR") + "/libBlankUnitComponent.so").absoluteFilePath(); }
-QString paramVaultPath() { return envDir("TARSELSA_LIB_DIR") + "/ParamVault.so"; }
-
-int regsvr(const QStringList& args)
-{
-    QProcess p;
-    p.start(envDir("TARSELSA_BIN_DIR") + "/regsvr", args);
-    if (!p.waitForFinished(60000))
-        return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+int regsvr(const QStringList& args) { return tarselsa::test::runRegsvr(args); }
 
 std::optional<QString> value(const QString& key, const QString& name = {})
 {

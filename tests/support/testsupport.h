@@ -1,0 +1,20 @@
+#pragma once
+// Helpers shared by the test programs: the application object, the build's folders and the
+// registration tool.
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+
+namespace tarselsa::test {
+
+// One QApplication for the whole test program, made on first use and never destroyed (modules
+// loaded meanwhile stay until the process ends).
+QApplication& application();
+
+QString binDir();  // where the programs are built
+QString libDir();  // where the libraries and modules are built
+
+// Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
+int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);
+
+}  // namespace tarselsa::test
