@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <strings.h>
 
 #include "host/tarselsaapp.h"
@@ -25,13 +27,33 @@ bool windowlessStart(int argc, char** argv)
     return false;
 }
 
+// Nothing thrown while an event is handled (an allocation that fails included) may unwind
+// through the event loop and end the program with its documents unsaved: the event stays
+// unhandled and the failure goes to standard error.
+class TTarselSAApplication_ final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "TarselSA: an event handler failed: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "TarselSA: an event handler failed\n");
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (windowlessStart(argc, argv) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication qapp(argc, argv);
+    TTarselSAApplication_ qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TarselSA"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -176,6 +177,15 @@ QIcon letterIcon(const QString& letters, const QColor& color)
     return QIcon(pm);
 }
 
+// The tallest frame a stored height may ask for: the desktop's height, at least the default one.
+// The value comes from the user's registry; a height no screen shows left the frame unpaintable.
+int maxFrameHeight()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int desktop = screen ? screen->availableVirtualGeometry().height() : 0;
+    return std::max(desktop, TMainFrame_::DefaultHeight);
+}
+
 }  // namespace
 
 // ---- TMainFrame_ ------------------------------------------------------------------------------
@@ -187,7 +197,7 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     setMaximumWidth(MaxWidth);
     const int w = GetProfileInt(kSettings, "InitialMainFrameWidth", 0);
     const int h = GetProfileInt(kSettings, "InitialMainFrameHeight", 0);
-    resize(w > 0 ? std::min(w, MaxWidth) : DefaultWidth, h > 0 ? h : DefaultHeight);
+    resize(w > 0 ? std::min(w, MaxWidth) : DefaultWidth, h > 0 ? std::min(h, maxFrameHeight()) : DefaultHeight);
 
     CreateActions();
     CreateMenus();
@@ -200,7 +210,7 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_notes);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
-    m_splitter->setSizes({viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight, 1});
+    m_splitter->setSizes({viewHeight > 0 ? std::min(viewHeight, height()) : TTarselSAView_::ControlHeight, 1});
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);

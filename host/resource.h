@@ -91,6 +91,7 @@ inline const QString NewZMF = QStringLiteral("NewZMF");  // string 240
 
 // The program's own texts where the original leaves the wording open.
 inline const QString OpenFailed = QStringLiteral("Не удалось открыть файл \"%1\".\n%2");
+inline const QString NotAFile = QStringLiteral("Это не обычный файл.");
 inline const QString SaveFailed = QStringLiteral("Не удалось сохранить файл \"%1\".\n%2");
 inline const QString SaveParamFailed = QStringLiteral("Не удалось сохранить набор параметров:\n%1");
 inline const QString NotesPutFailed = QStringLiteral("Не удалось сохранить текст заметок:\n%1");

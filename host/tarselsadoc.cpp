@@ -266,10 +266,15 @@ bool TTarselSADoc_::ReadDumpFile(const QString& path, bool silent)
     if (m_paramVault)
         m_paramVault->Clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!silent)
-            messageBox(frameOf(this), text::OpenFailed.arg(QDir::toNativeSeparators(path), file.errorString()),
-                       text::AppTitle, Icon::Error, Buttons::Ok);
+    // A pipe would block the open and a device has no length: only regular files are dumps.
+    const QFileInfo info(path);
+    const bool notAFile = info.exists() && !info.isFile();
+    if (notAFile || !file.open(QIODevice::ReadOnly)) {
+        if (!silent) {
+            const QString why = notAFile ? text::NotAFile : file.errorString();
+            messageBox(frameOf(this), text::OpenFailed.arg(QDir::toNativeSeparators(path), why), text::AppTitle,
+                       Icon::Error, Buttons::Ok);
+        }
         return false;
     }
     try {

@@ -152,7 +152,8 @@ public:
     HRESULT Invoke(DISPID id, std::uint16_t flags, std::vector<Variant>& args, Variant* result,
                    ExcepInfo* excep) override
     {
-        return m_dispatch.invoke(id, flags, args, result, excep, errorSource());
+        // The source text is made before the table's own guard takes over.
+        return guarded([&] { return m_dispatch.invoke(id, flags, args, result, excep, errorSource()); });
     }
 
     HRESULT InterfaceSupportsErrorInfo(const IID& id) override { return id == IParamVault_::iid ? S_OK : S_FALSE; }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace paramvault {
@@ -73,7 +74,8 @@ TslLoadStatus loadTslFile(const QString& path, ParamMap& map, std::string* dupli
     std::string text;
     bool complete = false;
     QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: a device such as /dev/zero never ends, and a pipe blocks the open.
+    if (!path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
         char buffer[64 * 1024];
         for (;;) {
             const qint64 n = file.read(buffer, sizeof buffer);

@@ -37,6 +37,7 @@ enum class TslLoadStatus { Ok, Duplicate, ReadError };
 
 // Adds the pairs of a file to `map` in file order. Stops at the first name the map already holds
 // (Duplicate, with that name in *duplicate) or at a read error (ReadError); the pairs before stay.
+// A path that is not a regular file (a folder, a device, a pipe) is a read error.
 TslLoadStatus loadTslFile(const QString& path, ParamMap& map, std::string* duplicate = nullptr);
 
 // Writes the map to a temporary file beside `path` and renames it over `path` only when all was

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "common/components/exceptions.h"
+#include "common/components/module/guarded.h"
 #include "platform/com/dispatch.h"
 
 using namespace platform::com;
@@ -59,8 +60,11 @@ public:
     {
         if (!m_control)
             return E_UNEXPECTED;
-        m_control->setParent(parent);
-        return S_OK;
+        // The control's own handlers of the parent change run inside this call.
+        return devicemodule::guarded([&] {
+            m_control->setParent(parent);
+            return S_OK;
+        });
     }
 
 protected:

@@ -5,7 +5,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/resource.h"
 #include "interfaces/windowmessages.h"
@@ -420,6 +425,22 @@ TEST_F(HostApp, ClosingAModifiedDocumentAsksToSave)
 
 // ---- settings ---------------------------------------------------------------------------------
 
+TEST_F(HostApp, AbsurdStoredSizesStillGiveAFrameThatPaints)
+{
+    // A hand-edited registry: a height of 2^31-1 made a frame taller than any window can be drawn.
+    for (const char* name : {"InitialMainFrameWidth", "InitialMainFrameHeight", "InitialTarselSAViewHeight"})
+        tarselsa::WriteProfileInt(tarselsa::kSettings, name, 0x7FFFFFFF);
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    frame->show();
+    flushEvents();
+    EXPECT_EQ(frame->width(), TMainFrame_::MaxWidth);
+    EXPECT_LE(frame->height(), std::max(TMainFrame_::DefaultHeight,
+                                        QGuiApplication::primaryScreen()->availableVirtualGeometry().height()));
+    EXPECT_LT(frame->GetFormView()->height(), frame->height());
+    EXPECT_FALSE(frame->grab().isNull());
+}
+
 TEST_F(HostApp, SettingsAtStartAndExit)
 {
     tarselsa::WriteProfileInt(tarselsa::kSettings, "SerialPortNumber", 7);  // no such device here
@@ -483,6 +504,21 @@ TEST_F(HostApp, CommandLinePathOpensTheFile)
     EXPECT_FALSE(app->InitInstance());
     EXPECT_EQ(app->ExitCode(), 1);
     EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
+}
+
+TEST_F(HostApp, APipeNamedAsADumpIsReportedNotRead)
+{
+    const QString pipe = path("pipe.dmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A writer keeps the open from blocking, so a pipe taken for a file reads as an empty dump.
+    const int writer = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    makeApp({pipe});
+    boxes->expect(Answer::Ok);
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_FALSE(boxes->boxes().empty());
+    EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
+    ::close(writer);
 }
 
 // ---- registration -----------------------------------------------------------------------------

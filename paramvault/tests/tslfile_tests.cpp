@@ -187,6 +187,8 @@ TEST(ParamVaultTslFile, UnreadablePathsAreReadErrors)
     EXPECT_EQ(loadTslFile(dir.filePath("missing.tsl"), map), TslLoadStatus::ReadError);
     EXPECT_EQ(loadTslFile(dir.path(), map), TslLoadStatus::ReadError);  // a folder
     EXPECT_EQ(loadTslFile(QString(), map), TslLoadStatus::ReadError);
+    // A device that never ends was read until memory ran out.
+    EXPECT_EQ(loadTslFile(QStringLiteral("/dev/zero"), map), TslLoadStatus::ReadError);
     EXPECT_TRUE(map.empty());
 }
 

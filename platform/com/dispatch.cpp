@@ -57,7 +57,13 @@ HRESULT DispatchTable::invoke(DISPID id, std::uint16_t flags, std::vector<Varian
     } catch (const std::bad_alloc&) {
         return fail(E_OUTOFMEMORY, QStringLiteral("Недостаточно памяти."));
     } catch (const std::exception& e) {
-        return fail(E_FAIL, QString::fromLocal8Bit(e.what()));
+        // Nothing may leave: a description that cannot be made stays empty.
+        QString what;
+        try {
+            what = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+        }
+        return fail(E_FAIL, what);
     } catch (...) {
         return fail(E_FAIL, QStringLiteral("Непредвиденная ошибка."));
     }

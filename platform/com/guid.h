@@ -46,15 +46,16 @@ constexpr std::optional<Guid> Guid::parse(std::string_view t)
     }
     if (t.size() != 36 || t[8] != '-' || t[13] != '-' || t[18] != '-' || t[23] != '-')
         return std::nullopt;
+    // Hex digit pairs everywhere but at the four dashes.
     std::uint8_t bytes[16]{};
     int n = 0;
     for (std::size_t i = 0; i < t.size();) {
-        if (t[i] == '-') {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
             ++i;
             continue;
         }
         const int hi = detail::hexValue(t[i]);
-        const int lo = i + 1 < t.size() ? detail::hexValue(t[i + 1]) : -1;
+        const int lo = detail::hexValue(t[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         bytes[n++] = static_cast<std::uint8_t>(hi * 16 + lo);

@@ -1,6 +1,7 @@
 #include "platform/com/runtime.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <mutex>
@@ -20,6 +21,15 @@ std::mutex g_modulesMutex;
 std::map<std::string, LoadedModule> g_modules;
 
 std::string classKey(const CLSID& clsid) { return "CLSID\\" + guidText(clsid); }
+
+// A registered module path names a module only when it is an absolute path to a regular file: a
+// bare name would be looked up on the library path, and opening a pipe or a device could block.
+bool isModuleFile(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && path.front() == '/' && path.find('\0') == std::string::npos &&
+           ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -59,6 +69,7 @@ HRESULT getClassObject(const CLSID& clsid, const IID& id, void** out)
     *out = nullptr;
     const auto path = Registry::instance().getString(Hive::ClassesRoot, classKey(clsid) + "\\InprocServer32", "");
     if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+    if (!isModuleFile(*path)) return CO_E_DLLNOTFOUND;
     const auto module = loadModule(QString::fromStdString(*path));
     if (!module) return CO_E_DLLNOTFOUND;
     if (!module->getClassObject) return CO_E_ERRORINDLL;

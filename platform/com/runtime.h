@@ -31,7 +31,8 @@ namespace platform::com {
 QString clsidKeyPath(const CLSID& clsid);  // "CLSID\{...}"
 
 HRESULT getClassObject(const CLSID& clsid, const IID& id, void** out);
-// REGDB_E_CLASSNOTREG when the class has no module; CO_E_DLLNOTFOUND when it does not load;
+// REGDB_E_CLASSNOTREG when the class has no module; CO_E_DLLNOTFOUND when its path is not the
+// absolute path of a regular file or it does not load;
 // CO_E_ERRORINDLL when it lacks the entry point; else what the factory answers.
 HRESULT createInstance(const CLSID& clsid, const IID& id, void** out);
 template <class T>

@@ -3,7 +3,8 @@
 //
 // Keys are addressed by a path of names separated by backslashes, relative to a hive
 // ("Software\\Brondal\\TarselSA\\Settings"); the empty path is the hive's root. A key name is not
-// empty and holds no backslash and no control character. Key and value names are valid UTF-8 and
+// empty and holds no backslash and no control character; a path has at most 512 names (a deeper
+// section makes the file damaged). Key and value names are valid UTF-8 and
 // are compared without regard to case (Unicode case folding); a name keeps the spelling it was
 // first written with. The default value of a key is the value with the empty name "".
 // Writing a value creates the missing keys on its path.

@@ -70,6 +70,10 @@ std::string fold(std::string_view s)
     return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
 }
 
+// Deepest key below a hive root. Keys are walked recursively (writing, comparing, freeing), so
+// a hand-made file must not nest them without limit.
+constexpr std::size_t kMaxKeyDepth = 512;
+
 // Splits a key path into names; nullopt (with a message) for an invalid path.
 std::optional<std::vector<std::string_view>> splitKey(std::string_view key, std::string* error)
 {
@@ -93,6 +97,10 @@ std::optional<std::vector<std::string_view>> splitKey(std::string_view key, std:
         }
         if (!isValidUtf8(name)) {
             *error = "invalid key path \"" + std::string(key) + "\": not UTF-8";
+            return std::nullopt;
+        }
+        if (names.size() == kMaxKeyDepth) {
+            *error = "invalid key path: more than " + std::to_string(kMaxKeyDepth) + " levels";
             return std::nullopt;
         }
         names.push_back(name);

@@ -17,7 +17,9 @@ TEST(Guid, ParsesEitherCaseWithOrWithoutBracesAndPrintsUpperCase)
         EXPECT_EQ(g->toString(), "{6DE417D2-BF71-43E6-A480-807F710EF22A}");
     }
     for (const char* bad : {"", "{6DE417D2-BF71-43E6-A480-807F710EF22A", "6DE417D2BF7143E6A480807F710EF22A",
-                            "{6DE417D2-BF71-43E6-A480-807F710EF22G}", "(6DE417D2-BF71-43E6-A480-807F710EF22A)"})
+                            "{6DE417D2-BF71-43E6-A480-807F710EF22G}", "(6DE417D2-BF71-43E6-A480-807F710EF22A)",
+                            // dashes elsewhere than their four places
+                            "{--DE417D-BF71-43E6-A480-807F710EF22A}", "{6DE417D2-BF71-43E6-A480-807F710EF2--}"})
         EXPECT_FALSE(Guid::parse(bad)) << bad;
     constexpr Guid c = makeGuid("{00000000-0000-0000-C000-000000000046}");
     EXPECT_EQ(c, IUnknown::iid);

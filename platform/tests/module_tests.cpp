@@ -82,6 +82,20 @@ TEST(Module, RegisteredCreatedByClsidAndProgIdFoundByCategoryAndUnregistered)
     EXPECT_EQ(Registry::instance().getString(Hive::CurrentUser, "Software\\Keep", "x"), "1");
 }
 
+TEST(Module, RegisteredPathThatIsNoModuleFileIsNeverLoaded)
+{
+    platform::reg::ScopedTestRegistry registry;
+    const std::string key = "CLSID\\" + kClsid.toString() + "\\InprocServer32";
+    // A bare name was looked up on the library path and loaded; a pipe or a device blocked the open.
+    for (const char* path : {"libc.so.6", "/", "/dev/null", "lib/libplatform_testmodule.so"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Registry::instance().setString(Hive::ClassesRoot, key, "", path));
+        ComPtr<IGreeter> greeter;
+        EXPECT_EQ(createInstance(kClsid, greeter), CO_E_DLLNOTFOUND);
+        EXPECT_FALSE(greeter);
+    }
+}
+
 TEST(Module, RegsvrFailsClearlyOnAMissingModule)
 {
     platform::reg::ScopedTestRegistry registry;

@@ -120,7 +120,8 @@ HRESULT CDeviceDescriptorBase_::Invoke(DISPID id, std::uint16_t flags, std::vect
                                        ExcepInfo* excep)
 {
     ComPtr<CDeviceDescriptorBase_> keepAlive(this);
-    return m_dispatch.invoke(id, flags, args, result, excep, text(m_table.descriptorProgId));
+    // The source text is made before the table's own guard takes over.
+    return guarded([&] { return m_dispatch.invoke(id, flags, args, result, excep, text(m_table.descriptorProgId)); });
 }
 
 HRESULT CDeviceDescriptorBase_::get_DeviceTitle(BStr* title)

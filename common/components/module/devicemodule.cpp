@@ -52,8 +52,10 @@ HRESULT TStockPropertyPageBase_::SetParentWidget(QWidget* parent)
 {
     if (!m_dialog)
         return E_UNEXPECTED;
-    m_dialog->setParent(parent);
-    return S_OK;
+    return guarded([&] {
+        m_dialog->setParent(parent);
+        return S_OK;
+    });
 }
 
 ClassRegistration DeviceDescriptorRegistration(const TDeviceModuleTable_& table)

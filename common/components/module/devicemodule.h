@@ -115,8 +115,10 @@ platform::com::HRESULT DeviceModuleGetClassObject(const TDeviceModuleTable_& tab
     }                                                                                                              \
     TARSELSA_MODULE_EXPORT ::platform::com::HRESULT ModuleRegisterServer()                                         \
     {                                                                                                              \
-        return ::DeviceModuleRegisterServer(                                                                       \
-            table, ::platform::com::modulePathOf(reinterpret_cast<const void*>(&ModuleRegisterServer)));           \
+        return ::devicemodule::guarded([&] {                                                                       \
+            return ::DeviceModuleRegisterServer(                                                                   \
+                table, ::platform::com::modulePathOf(reinterpret_cast<const void*>(&ModuleRegisterServer)));       \
+        });                                                                                                        \
     }                                                                                                              \
     TARSELSA_MODULE_EXPORT ::platform::com::HRESULT ModuleUnregisterServer()                                       \
     {                                                                                                              \

@@ -152,6 +152,28 @@ TEST_F(RegistryTest, InvalidKeyPathsAreRefused)
     }
     EXPECT_FALSE(reg.setString(CU, "a", "\xc3", "x"));  // value name not UTF-8
     EXPECT_FALSE(std::filesystem::exists(scoped.path()));
+
+    // Nesting is limited: 512 names pass, one more is refused.
+    std::string deep = "k";
+    for (int i = 1; i < 512; ++i)
+        deep += "\\k";
+    EXPECT_TRUE(reg.createKey(CU, deep));
+    EXPECT_FALSE(reg.createKey(CU, deep + "\\k"));
+    EXPECT_NE(reg.lastError().find("invalid key path"), std::string::npos) << reg.lastError();
+}
+
+TEST_F(RegistryTest, DeeplyNestedSectionIsDamageNotACrash)
+{
+    // Keys are written, compared and freed recursively: a hand-made nesting this deep overflowed
+    // the stack on the next write.
+    std::string text = "[HKEY_CURRENT_USER";
+    for (int i = 0; i < 100000; ++i)
+        text += "\\a";
+    text += "]\n\"x\"=\"y\"\n";
+    writeFile(scoped.path(), text);
+    EXPECT_FALSE(reg.setString(CU, kApp, "v", "x"));
+    EXPECT_NE(reg.lastError().find("line 1: invalid key path"), std::string::npos) << reg.lastError().substr(0, 300);
+    EXPECT_EQ(readFile(scoped.path()), text);
 }
 
 TEST_F(RegistryTest, SpecialCharactersRoundTrip)
