@@ -323,8 +323,12 @@ bool TTarselSADoc_::OnOpenDocument(const QString& path)
                    Icon::Error, Buttons::Ok);
         return false;
     }
-    if (!ok)
-        return false;
+    return ok && FileCommandDone(path);
+}
+
+// After a file was opened or saved: the document matches it and is the last document.
+bool TTarselSADoc_::FileCommandDone(const QString& path)
+{
     SetModifiedFlag(false);
     SaveLastDocumentSettings(path, m_descriptorClsid);
     return true;
@@ -342,11 +346,7 @@ bool TTarselSADoc_::OnSaveDocument(const QString& path)
                    Buttons::Ok);
         return false;
     }
-    if (!ok)
-        return false;
-    SetModifiedFlag(false);
-    SaveLastDocumentSettings(path, m_descriptorClsid);
-    return true;
+    return ok && FileCommandDone(path);
 }
 
 bool TTarselSADoc_::SaveDump(const QString& path)

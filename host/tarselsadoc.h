@@ -81,6 +81,7 @@ public:
     bool ReadDumpFile(const QString& path, bool silent);
     bool LoadParamVaultFile(const QString& path, bool silent);
     static void SaveLastDocumentSettings(const QString& path, const QString& descriptorClsid);
+    bool FileCommandDone(const QString& path);
     // The retry prompt: true to try again (Yes after the port dialog, or No), false for Cancel.
     bool AskToChangeSerialPort(const QString& linkErrorText);
 

@@ -23,16 +23,6 @@ HRESULT guarded(F&& f)
     }
 }
 
-// The argument of a parameter-set member: an IUnknown, or nothing for a null set.
-IUnknown* parameterSet(const Variant& v)
-{
-    if (v.vt() == VT_UNKNOWN)
-        return v.unknown();
-    if (v.vt() == VT_EMPTY || v.vt() == VT_NULL)
-        return nullptr;
-    throw DispatchError{DISP_E_TYPEMISMATCH, QString()};
-}
-
 }  // namespace
 
 // The COM face of a control widget.
@@ -104,14 +94,14 @@ private:
         m_table.add(DISPID_DeviceComponent_LoadFromParamVault, DISPATCH_METHOD, {VT_VARIANT},
                     [this](std::vector<Variant>& a, Variant* r) {
                         return guarded([&] {
-                            *r = Variant::fromBool(control().CallLoadFromParamVault(parameterSet(a[0])));
+                            *r = Variant::fromBool(control().CallLoadFromParamVault(devicemodule::parameterSetArgument(a[0])));
                             return S_OK;
                         });
                     });
         m_table.add(DISPID_DeviceComponent_SaveToParamVault, DISPATCH_METHOD, {VT_VARIANT},
                     [this](std::vector<Variant>& a, Variant* r) {
                         return guarded([&] {
-                            *r = Variant::fromBool(control().CallSaveToParamVault(parameterSet(a[0])));
+                            *r = Variant::fromBool(control().CallSaveToParamVault(devicemodule::parameterSetArgument(a[0])));
                             return S_OK;
                         });
                     });

@@ -14,16 +14,6 @@ using devicemodule::text;
 
 namespace {
 
-// The parameter-set argument of a late-bound call.
-IUnknown* setArgument(const Variant& v)
-{
-    if (v.vt() == VT_UNKNOWN)
-        return v.unknown();
-    if (v.vt() == VT_EMPTY || v.vt() == VT_NULL)
-        return nullptr;
-    throw DispatchError{DISP_E_TYPEMISMATCH, QString()};
-}
-
 // A failed accessor fails the late-bound call with its own code.
 HRESULT checked(HRESULT h)
 {
@@ -104,7 +94,7 @@ void CDeviceDescriptorBase_::buildDispatch()
     m_dispatch.add(DISPID_DeviceDescriptor_RecognizeParamVault, DISPATCH_METHOD, {VT_VARIANT},
                    [this](std::vector<Variant>& a, Variant* r) {
                        VARIANT_BOOL answer = VARIANT_FALSE;
-                       checked(RecognizeParamVault(setArgument(a[0]), &answer));
+                       checked(RecognizeParamVault(devicemodule::parameterSetArgument(a[0]), &answer));
                        *r = Variant::fromBool(answer != VARIANT_FALSE);
                        return S_OK;
                    });
