@@ -10,7 +10,7 @@ lib=build/default/lib
 shopt -s nullglob nocasematch
 for module in "$lib"/*.so; do
   case "$(basename "$module")" in
-    libplatform*|libeepromimage*|libComponentCommon*|*test*) continue ;;
+    libplatform*|libeepromimage*|lib*Common*|*test*) continue ;;
   esac
   "$bin/regsvr" "$module"
 done
