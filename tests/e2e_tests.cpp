@@ -151,7 +151,10 @@ TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
 
     // To the programmer's own memory.
     EXPECT_TRUE(small->WriteMemoryMap(0));
-    EXPECT_EQ(sim.programmerMemory().size(), 128u);
+    const progsim::Bytes stored = sim.programmerMemory();
+    ASSERT_GE(stored.size(), 128u);
+    EXPECT_EQ(progsim::Bytes(stored.begin(), stored.begin() + 128),
+              progsim::Bytes(small->GetImage().GetBytes(), small->GetImage().GetBytes() + 128));
 }
 
 TEST_F(EndToEnd, LinkErrorRetryPrompt)

@@ -341,12 +341,17 @@ TEST_F(Session, DeferredProgrammingMode)
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(std::vector<unsigned char>(set[0].body.begin(), set[0].body.begin() + 5),
               (std::vector<unsigned char>{0, 0, 0, 1, 4}));
-    EXPECT_EQ(programmer.sim().programmerMemory(), bytesOf(image));
+    const progsim::Bytes stored = programmer.sim().programmerMemory();
+    ASSERT_EQ(stored.size(), 8192u);
+    EXPECT_EQ(progsim::Bytes(stored.begin(), stored.begin() + 1024), bytesOf(image));
     EXPECT_NE(programmer.sim().device(), bytesOf(image));
 
+    // The programmer's memory answers over its whole size: read as type 7, the image comes first.
     TEepromImage_ back;
-    back.ReadFromDevice(kPort, 0);  // read as type 7, the stored image ends at 1024
-    EXPECT_EQ(bytesOf(back), bytesOf(image));
+    back.ReadFromDevice(kPort, 0);
+    ASSERT_EQ(back.GetSize(), 8192);
+    EXPECT_EQ(std::vector<unsigned char>(back.GetBytes(), back.GetBytes() + 1024), bytesOf(image));
+    EXPECT_EQ(bytesOf(back), stored);
 }
 
 TEST_F(Session, RoundTripWithDumps)
