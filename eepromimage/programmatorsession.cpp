@@ -9,6 +9,9 @@ namespace {
 
 using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
 
+// A status frame on the wire: start, code, status, checksum (escaped at most), end.
+constexpr std::size_t kStatusFrameMaxSize = 6;
+
 const char kPortErrorPrefix[] = "Ошибка при работе с COM-портом:\n";
 const char kNoReply[] = "Не получен ответ от программатора.";
 const char kVersionFailed[] = "Ошибка выполнения команды запроса версии программатора!!!";
@@ -130,7 +133,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
             reply = TryExecuteCommand(frame, trace);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
-        longSilencePossible = longSilencePossible || trace.silent || trace.executing;
+        longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
         if (!reply)
             continue;
         kept = std::move(reply);
@@ -195,7 +198,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             trace.silent = held == 0;
             auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
             while (isStatus(*reply, ACK_EXECUTING)) {
-                trace.executing = true;
+                trace.mayBeExecuting = true;
                 const std::size_t consumed = reply->GetConsumedLength();
                 std::memmove(buffer, buffer + consumed, held - consumed);
                 held -= consumed;
@@ -214,9 +217,12 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             return reply;
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
             // The rest of a broken frame may still be arriving: the next attempt must not take it
-            // for its reply.
-            if (!trace.silent)
+            // for its reply. A broken frame no longer than a status frame may have been the
+            // in-progress status of a long execution.
+            if (!trace.silent) {
+                trace.mayBeExecuting = trace.mayBeExecuting || held <= kStatusFrameMaxSize;
                 DrainLine(IntervalTimeoutMs);
+            }
             throw;
         }
     } catch (const CSerialException& e) {

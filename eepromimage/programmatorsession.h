@@ -57,8 +57,8 @@ public:
 private:
     // What one attempt saw of the line.
     struct TAttemptTrace_ {
-        bool silent = true;     // not a byte arrived
-        bool executing = false; // the programmer reported a long execution
+        bool silent = true;          // not a byte arrived
+        bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
     };
 
     void RequestProgrammatorVersion();
