@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t kReference = 12'800'000;
 
 // The step of a reference divider D, or the messages of its faults.
-long StepOfReference(std::int64_t d, QStringList& errors)
+std::int32_t StepOfReference(std::int64_t d, QStringList& errors)
 {
     if (d < 1 || d > 16'383 || kReference % d != 0)
         errors << QString::fromUtf8(text::kUnexpectedRef);
@@ -23,11 +23,11 @@ long StepOfReference(std::int64_t d, QStringList& errors)
         errors << QString::fromUtf8(text::kUnexpectedStep);
         return 0;
     }
-    return static_cast<long>(step);
+    return static_cast<std::int32_t>(step);
 }
 
 // One frequency word with step R; 0 and a message when it denotes no valid frequency.
-long DecodeWord(const std::uint8_t* c, long step, QStringList& errors)
+std::int32_t DecodeWord(const std::uint8_t* c, std::int32_t step, QStringList& errors)
 {
     if (step == 0)
         return 0;
@@ -46,7 +46,7 @@ long DecodeWord(const std::uint8_t* c, long step, QStringList& errors)
         errors << QString::fromUtf8(text::kInvalidFrequency);
         return 0;
     }
-    return static_cast<long>(f);
+    return static_cast<std::int32_t>(f);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ int BandOfTag(std::u16string_view value)
     return 0;
 }
 
-bool BandIncludes(int band, long f)
+bool BandIncludes(int band, std::int32_t f)
 {
     if (band < 1 || band > static_cast<int>(kBands.size()))
         return false;
@@ -73,7 +73,7 @@ bool IsValidFrequency(std::int64_t f)
     return inRange && (f % 5'000 == 0 || f % 6'250 == 0);
 }
 
-const char* EncodeWord(std::uint8_t* word, std::int64_t f, long step)
+const char* EncodeWord(std::uint8_t* word, std::int64_t f, std::int32_t step)
 {
     if (step <= 0)
         return text::kUnexpectedStep;
@@ -89,7 +89,7 @@ const char* EncodeWord(std::uint8_t* word, std::int64_t f, long step)
     return nullptr;
 }
 
-const char* EncodeReference(std::uint8_t* word, long step)
+const char* EncodeReference(std::uint8_t* word, std::int32_t step)
 {
     const std::int64_t d = step > 0 ? kReference / step : 0;
     if (d < 1 || d > 16'383 || kReference % d != 0)
@@ -112,7 +112,7 @@ TDecodedWords_ DecodeWords(const std::uint8_t* bytes)
     return pair;
 }
 
-long CorrectFrequency(long f)
+std::int32_t CorrectFrequency(std::int32_t f)
 {
     std::int64_t v = f;
     if (v <= 135'000'000)
@@ -125,7 +125,7 @@ long CorrectFrequency(long f)
     const std::int64_t b = radio::RoundToMultiple(v, 5'000, 2'501);
     const std::int64_t c = radio::RoundToMultiple(v, 6'250, 3'126);
     const auto distance = [v](std::int64_t x) { return x > v ? x - v : v - x; };
-    return static_cast<long>(distance(b) < distance(c) ? b : c);
+    return static_cast<std::int32_t>(distance(b) < distance(c) ? b : c);
 }
 
 }  // namespace neo

@@ -15,8 +15,8 @@ namespace neo {
 struct TBand_ {
     const char* comboText;
     std::u16string_view tag;  // the value of "Transmitter"
-    long lowest;              // Hz, both ends included
-    long highest;
+    std::int32_t lowest;              // Hz, both ends included
+    std::int32_t highest;
 };
 inline constexpr std::array<TBand_, 5> kBands{{
     {"VHF low", u"Pindrel-V low", 135'000'000, 156'000'000},
@@ -31,7 +31,7 @@ inline constexpr std::array<std::u16string_view, 5> kBandTags{kBands[0].tag, kBa
 // The band 1..5 whose tag is `value`; 0 for none.
 int BandOfTag(std::u16string_view value);
 // True when band (1..5) includes f.
-bool BandIncludes(int band, long f);
+bool BandIncludes(int band, std::int32_t f);
 
 // The model's texts (strings 5 to 15 of the module).
 namespace text {
@@ -55,15 +55,15 @@ bool IsValidFrequency(std::int64_t f);
 
 // Writes the three word bytes of f with step R; nullptr, or the message of the refused value
 // (nothing written then).
-const char* EncodeWord(std::uint8_t* word, std::int64_t f, long step);
+const char* EncodeWord(std::uint8_t* word, std::int64_t f, std::int32_t step);
 // Writes the two reference bytes of step R; nullptr or the message.
-const char* EncodeReference(std::uint8_t* word, long step);
+const char* EncodeReference(std::uint8_t* word, std::int32_t step);
 
 // The pair read from the eight bytes 1..8 of the image. A failed field gives 0 and its messages.
 struct TDecodedWords_ {
-    long step = 0;
-    long first = 0;
-    long second = 0;
+    std::int32_t step = 0;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
     QStringList referenceErrors;  // reported always
     QStringList frequencyErrors;  // reported on request
     bool reliable() const { return referenceErrors.isEmpty() && frequencyErrors.isEmpty(); }
@@ -73,6 +73,6 @@ TDecodedWords_ DecodeWords(const std::uint8_t* bytes);
 // The nearest valid frequency: clamped to the two ranges (a value between them to the nearer
 // end, 174 000 000 on a tie), then the nearer of the nearest multiples of 5 000 and of 6 250
 // (6 250 unless 5 000 is strictly nearer).
-long CorrectFrequency(long f);
+std::int32_t CorrectFrequency(std::int32_t f);
 
 }  // namespace neo

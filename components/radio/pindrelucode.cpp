@@ -26,14 +26,14 @@ void WriteBigEndian(std::uint8_t* at, std::uint32_t value)
 
 }  // namespace
 
-long DecodeFrequency(const std::uint8_t* divider)
+std::int32_t DecodeFrequency(const std::uint8_t* divider)
 {
     if (divider[0] < 1 || divider[0] > 32)
         throw TError_("Некорректный HEX-код частоты!!!");
     const std::int64_t f =
         ((std::int64_t{divider[1]} + 256 * std::int64_t{divider[2]}) * 32 + divider[0] - 0x40001) * 3'125;
     CheckRange(f);
-    return static_cast<long>(f);
+    return static_cast<std::int32_t>(f);
 }
 
 void EncodeFrequency(std::uint8_t* divider, std::uint8_t* plain, std::int64_t f)
@@ -65,17 +65,17 @@ void StoreText(std::uint8_t* divider, std::uint8_t* plain, const QString& text)
     divider[0] = static_cast<std::uint8_t>(*x & 0xFF);
     divider[1] = static_cast<std::uint8_t>((*x >> 8) & 0xFF);
     divider[2] = static_cast<std::uint8_t>(*x >> 16);
-    const long f = DecodeFrequency(divider);
+    const std::int32_t f = DecodeFrequency(divider);
     if (std::int64_t{*y} * 1'000'000 + std::int64_t{*z} * 100 != f)
         throw TError_("Некорректный HEX-код!!!");
     WriteBigEndian(plain, *y);
     WriteBigEndian(plain + 2, *z);
 }
 
-long CorrectFrequency(long f)
+std::int32_t CorrectFrequency(std::int32_t f)
 {
     const std::int64_t v = std::clamp<std::int64_t>(f, kLowestFrequency, kHighestFrequency);
-    return static_cast<long>(radio::RoundToMultiple(v, kStep, kStep / 2));
+    return static_cast<std::int32_t>(radio::RoundToMultiple(v, kStep, kStep / 2));
 }
 
 }  // namespace pindrelu

@@ -9,12 +9,12 @@
 
 namespace pindrelu {
 
-inline constexpr long kLowestFrequency = 400'000'000;
-inline constexpr long kHighestFrequency = 500'000'000;
-inline constexpr long kStep = 12'500;
+inline constexpr std::int32_t kLowestFrequency = 400'000'000;
+inline constexpr std::int32_t kHighestFrequency = 500'000'000;
+inline constexpr std::int32_t kStep = 12'500;
 
 // The frequency of a divider part; "Некорректный HEX-код частоты!!!" or the range message.
-long DecodeFrequency(const std::uint8_t* divider);
+std::int32_t DecodeFrequency(const std::uint8_t* divider);
 // Writes both parts; the range message, or the 12.5 kHz message when f is off the step.
 void EncodeFrequency(std::uint8_t* divider, std::uint8_t* plain, std::int64_t f);
 // Fourteen hex digits: the divider part as one 24-bit number, then the plain bytes.
@@ -24,6 +24,6 @@ QString TextForm(const std::uint8_t* divider, const std::uint8_t* plain);
 void StoreText(std::uint8_t* divider, std::uint8_t* plain, const QString& text);
 
 // Clamped to 400 000 000 .. 500 000 000, then rounded to 12 500 (6 250 and more round up).
-long CorrectFrequency(long f);
+std::int32_t CorrectFrequency(std::int32_t f);
 
 }  // namespace pindrelu

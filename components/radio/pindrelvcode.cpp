@@ -19,7 +19,7 @@ constexpr std::size_t kStepOffset = 12;
 
 // The three valid (step code, step) pairs, in order of preference.
 struct TStep_ {
-    long step;
+    std::int32_t step;
     std::uint8_t code;
     unsigned bit;
 };
@@ -33,7 +33,7 @@ const TStep_* StepOfWord(std::uint8_t code, std::uint8_t low, std::uint8_t high)
     return nullptr;
 }
 
-const TStep_& StepOf(long step)
+const TStep_& StepOf(std::int32_t step)
 {
     for (const TStep_& s : kSteps)
         if (s.step == step)
@@ -65,12 +65,12 @@ unsigned FrequencyStepSet(std::int64_t f)
     return set;
 }
 
-unsigned StepBit(long step)
+unsigned StepBit(std::int32_t step)
 {
     return StepOf(step).bit;
 }
 
-long CommonStep(unsigned first, unsigned second)
+std::int32_t CommonStep(unsigned first, unsigned second)
 {
     for (const TStep_& s : kSteps)
         if (first & second & s.bit)
@@ -78,7 +78,7 @@ long CommonStep(unsigned first, unsigned second)
     throw TError_("Несовместимые значения частоты 1 и частоты 2!!!");
 }
 
-long StepOfText(const QString& text)
+std::int32_t StepOfText(const QString& text)
 {
     const auto code = radio::HexNumber(text, 6, 2);
     const auto word = radio::HexNumber(text, 8, 4);
@@ -91,7 +91,7 @@ long StepOfText(const QString& text)
     return s->step;
 }
 
-long ReadStep(std::span<const std::uint8_t> image)
+std::int32_t ReadStep(std::span<const std::uint8_t> image)
 {
     const TStep_* s = StepOfWord(image[kStepCodeOffset], image[kStepOffset], image[kStepOffset + 1]);
     if (!s)
@@ -99,7 +99,7 @@ long ReadStep(std::span<const std::uint8_t> image)
     return s->step;
 }
 
-void WriteStep(std::span<std::uint8_t> image, long step)
+void WriteStep(std::span<std::uint8_t> image, std::int32_t step)
 {
     const TStep_& s = StepOf(step);
     image[kStepCodeOffset] = s.code;
@@ -107,7 +107,7 @@ void WriteStep(std::span<std::uint8_t> image, long step)
     image[kStepOffset + 1] = static_cast<std::uint8_t>(s.step >> 8);
 }
 
-long DecodeFrequency(const std::uint8_t* code, long step)
+std::int32_t DecodeFrequency(const std::uint8_t* code, std::int32_t step)
 {
     if (code[0] == 0)
         throw TError_(kBadCode);
@@ -117,10 +117,10 @@ long DecodeFrequency(const std::uint8_t* code, long step)
         throw TError_(kBadCode);
     const std::int64_t f = (std::int64_t{code[1]} + 256 * std::int64_t{code[2]} - 0x2000) * unit + t / 32;
     CheckRange(f);
-    return static_cast<long>(f);
+    return static_cast<std::int32_t>(f);
 }
 
-void EncodeFrequency(std::uint8_t* code, std::int64_t f, long step)
+void EncodeFrequency(std::uint8_t* code, std::int64_t f, std::int32_t step)
 {
     CheckRange(f);
     const std::int64_t unit = 8 * std::int64_t{step};
@@ -145,12 +145,12 @@ QString TextForm(std::span<const std::uint8_t> image, int frequency)
     return radio::HexText(bytes);
 }
 
-long CorrectFrequency(long f)
+std::int32_t CorrectFrequency(std::int32_t f)
 {
     const std::int64_t v = std::clamp<std::int64_t>(f, kLowestFrequency, kHighestFrequency);
     const std::int64_t c = radio::RoundToMultiple(v, 6'250, 3'125);
     const std::int64_t d = radio::RoundToMultiple(v, 5'000, 2'500);
-    return static_cast<long>((c > v ? c - v : v - c) < (d > v ? d - v : v - d) ? c : d);
+    return static_cast<std::int32_t>((c > v ? c - v : v - c) < (d > v ? d - v : v - d) ? c : d);
 }
 
 }  // namespace pindrelv
@@ -159,13 +159,13 @@ using namespace pindrelv;
 
 struct TPindrelVFrequenciesHEXCode_::TEntry_ {
     bool numeric;
-    long value;
+    std::int32_t value;
     QString text;
 };
 
-long TPindrelVFrequenciesHEXCode_::GetFrequency(int frequency) const
+std::int32_t TPindrelVFrequenciesHEXCode_::GetFrequency(int frequency) const
 {
-    const long step = ReadStep(Image());
+    const std::int32_t step = ReadStep(Image());
     return DecodeFrequency(Image().data() + CodeOffset(frequency), step);
 }
 
@@ -174,17 +174,17 @@ QString TPindrelVFrequenciesHEXCode_::GetStringRepresentation(int frequency) con
     return TextForm(Image(), frequency);
 }
 
-void TPindrelVFrequenciesHEXCode_::SetFrequencies(long first, long second)
+void TPindrelVFrequenciesHEXCode_::SetFrequencies(std::int32_t first, std::int32_t second)
 {
     SetFrequencies(TEntry_{true, first, {}}, TEntry_{true, second, {}});
 }
 
-void TPindrelVFrequenciesHEXCode_::SetFrequencies(long first, const QString& second)
+void TPindrelVFrequenciesHEXCode_::SetFrequencies(std::int32_t first, const QString& second)
 {
     SetFrequencies(TEntry_{true, first, {}}, TEntry_{false, 0, second});
 }
 
-void TPindrelVFrequenciesHEXCode_::SetFrequencies(const QString& first, long second)
+void TPindrelVFrequenciesHEXCode_::SetFrequencies(const QString& first, std::int32_t second)
 {
     SetFrequencies(TEntry_{false, 0, first}, TEntry_{true, second, {}});
 }
@@ -199,7 +199,7 @@ void TPindrelVFrequenciesHEXCode_::SetFrequencies(const TEntry_& first, const TE
     const auto stepSet = [](const TEntry_& e) {
         return e.numeric ? FrequencyStepSet(e.value) : StepBit(StepOfText(e.text));
     };
-    const long step = CommonStep(stepSet(first), stepSet(second));
+    const std::int32_t step = CommonStep(stepSet(first), stepSet(second));
     const auto image = Image();
     WriteStep(image, step);
     int frequency = 1;

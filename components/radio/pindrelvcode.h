@@ -14,8 +14,8 @@
 
 namespace pindrelv {
 
-inline constexpr long kLowestFrequency = 135'000'000;
-inline constexpr long kHighestFrequency = 176'000'000;
+inline constexpr std::int32_t kLowestFrequency = 135'000'000;
+inline constexpr std::int32_t kHighestFrequency = 176'000'000;
 
 // Steps a frequency fits, as bits of a set.
 enum EStepBit_ : unsigned { sb12500 = 1, sb6250 = 2, sb5000 = 4 };
@@ -23,31 +23,31 @@ enum EStepBit_ : unsigned { sb12500 = 1, sb6250 = 2, sb5000 = 4 };
 // The steps f fits; none: "Недопустимое значение частоты!!!".
 unsigned FrequencyStepSet(std::int64_t f);
 // The bit of a step (12 500, 6 250 or 5 000); another step: "Недопустимое значение частоты!!!".
-unsigned StepBit(long step);
+unsigned StepBit(std::int32_t step);
 // The offset of frequency 1 or 2's code in the image.
 std::size_t CodeOffset(int frequency);
 // The preferred step (12 500, then 6 250, then 5 000) of the intersection of two sets; empty:
 // "Несовместимые значения частоты 1 и частоты 2!!!".
-long CommonStep(unsigned first, unsigned second);
+std::int32_t CommonStep(unsigned first, unsigned second);
 // The step of a text form, from its step fields only. The whole step word is checked against the
 // three valid (code, step) pairs.
-long StepOfText(const QString& text);
+std::int32_t StepOfText(const QString& text);
 
 // The step stored at bytes 7 and 12..13 of the image; "Не удалось считать шаг частоты!!!".
-long ReadStep(std::span<const std::uint8_t> image);
-void WriteStep(std::span<std::uint8_t> image, long step);
+std::int32_t ReadStep(std::span<const std::uint8_t> image);
+void WriteStep(std::span<std::uint8_t> image, std::int32_t step);
 
 // The frequency a 3-byte code denotes with step s; the code or range messages.
-long DecodeFrequency(const std::uint8_t* code, long step);
+std::int32_t DecodeFrequency(const std::uint8_t* code, std::int32_t step);
 // Writes the code of f with step s; the range message, or "Недопустимое значение частоты!!!" when
 // f is off the step.
-void EncodeFrequency(std::uint8_t* code, std::int64_t f, long step);
+void EncodeFrequency(std::uint8_t* code, std::int64_t f, std::int32_t step);
 
 // Twelve hex digits: the three code bytes, the step code, the two step bytes.
 QString TextForm(std::span<const std::uint8_t> image, int frequency);
 
 // The nearest frequency the model accepts (135 000 000 .. 176 000 000, a multiple of 6 250 or 5 000).
-long CorrectFrequency(long f);
+std::int32_t CorrectFrequency(std::int32_t f);
 
 }  // namespace pindrelv
 
@@ -57,12 +57,12 @@ public:
     explicit TPindrelVFrequenciesHEXCode_(std::uint8_t* image) : THEXCodeBase_(image) {}
 
     // Frequency 1 or 2 in Hz.
-    long GetFrequency(int frequency) const;
+    std::int32_t GetFrequency(int frequency) const;
     // Writes the common step, then frequency 1, then frequency 2: each a number or a text form.
     // A refused frequency 2 leaves the step and frequency 1 written.
-    void SetFrequencies(long first, long second);
-    void SetFrequencies(long first, const QString& second);
-    void SetFrequencies(const QString& first, long second);
+    void SetFrequencies(std::int32_t first, std::int32_t second);
+    void SetFrequencies(std::int32_t first, const QString& second);
+    void SetFrequencies(const QString& first, std::int32_t second);
     void SetFrequencies(const QString& first, const QString& second);
     // The text form of frequency 1 or 2.
     QString GetStringRepresentation(int frequency) const;

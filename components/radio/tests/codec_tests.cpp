@@ -15,6 +15,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using TError_ = IHEXCode_::THEXCodeConversionError_;
 
+// A frequency in Hz.
+constexpr std::int32_t F(std::int32_t hz)
+{
+    return hz;
+}
+
 // The message of the conversion error `f` throws; empty when it throws none.
 template <class F>
 std::string ErrorOf(F&& f)
@@ -43,7 +49,7 @@ Bytes VFrequencyBytes(const std::array<std::uint8_t, 128>& image)
 
 TEST(PindrelVCode, SetFrequenciesWritesTheCommonStepAndBothCodes)
 {
-    using Entry = std::variant<long, QString>;
+    using Entry = std::variant<std::int32_t, QString>;
     struct Case {
         const char* what;
         Entry first, second;
@@ -51,27 +57,27 @@ TEST(PindrelVCode, SetFrequenciesWritesTheCommonStepAndBothCodes)
         const char* error;
     };
     const Case cases[] = {
-        {"band ends", 135'000'000L, 176'000'000L, {0x01, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, ""},
-        {"6 250 Hz step", 135'006'250L, 135'012'500L, {0x05, 0x8C, 0x2A, 0x09, 0x8C, 0x2A, 32, 0x6A, 0x18}, ""},
-        {"5 000 Hz step", 135'005'000L, 135'000'000L, {0x05, 0x2F, 0x2D, 0x01, 0x2F, 0x2D, 40, 0x88, 0x13}, ""},
+        {"band ends", F(135'000'000), F(176'000'000), {0x01, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, ""},
+        {"6 250 Hz step", F(135'006'250), F(135'012'500), {0x05, 0x8C, 0x2A, 0x09, 0x8C, 0x2A, 32, 0x6A, 0x18}, ""},
+        {"5 000 Hz step", F(135'005'000), F(135'000'000), {0x05, 0x2F, 0x2D, 0x01, 0x2F, 0x2D, 40, 0x88, 0x13}, ""},
         {"texts of the default", QString("01462510D430"), QString("01e02610d430"),
          {0x01, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, ""},
-        {"number with a 6 250 Hz text", 135'000'000L, QString("058C2A206A18"),
+        {"number with a 6 250 Hz text", F(135'000'000), QString("058C2A206A18"),
          {0x01, 0x8C, 0x2A, 0x05, 0x8C, 0x2A, 32, 0x6A, 0x18}, ""},
-        {"no common step", 135'005'000L, 135'006'250L, {}, kVIncompatible},
+        {"no common step", F(135'005'000), F(135'006'250), {}, kVIncompatible},
         {"texts of different steps", QString("01462510D430"), QString("058C2A206A18"), {}, kVIncompatible},
-        {"12 500 Hz text with a number off that step", QString("01462510D430"), 135'006'250L, {}, kVIncompatible},
-        {"off every step", 135'001'000L, 135'000'000L, {}, kVInvalid},
-        {"below the band", 134'987'500L, 135'000'000L, {}, kVRange},
-        {"11 digits", QString("01462510D43"), 135'000'000L, {}, kVTwelve},
-        {"14 digits", QString("01462510D43000"), 135'000'000L, {}, kVTwelve},
-        {"step digits not hex", QString("01462510D4X0"), 135'000'000L, {}, kVTwelve},
+        {"12 500 Hz text with a number off that step", QString("01462510D430"), F(135'006'250), {}, kVIncompatible},
+        {"off every step", F(135'001'000), F(135'000'000), {}, kVInvalid},
+        {"below the band", F(134'987'500), F(135'000'000), {}, kVRange},
+        {"11 digits", QString("01462510D43"), F(135'000'000), {}, kVTwelve},
+        {"14 digits", QString("01462510D43000"), F(135'000'000), {}, kVTwelve},
+        {"step digits not hex", QString("01462510D4X0"), F(135'000'000), {}, kVTwelve},
         // Only the whole step word names a step: 20 6A 00 is none.
-        {"step code 32 with step bytes 6A 00", QString("014625206A00"), 135'000'000L, {}, "Неверный HEX-код!!!"},
-        {"step code 40 with step bytes 88 00", QString("014625408800"), 135'000'000L, {}, "Неверный HEX-код!!!"},
-        {"step code 16 with step bytes of 6 250", QString("01462510" "6A18"), 135'000'000L, {}, "Неверный HEX-код!!!"},
-        {"code digits not hex", QString("0146Z510D430"), 135'000'000L, {}, kVTwelve},
-        {"code that does not decode", QString("00462510D430"), 135'000'000L, {}, "Некорректное значение HEX-кода!!!"},
+        {"step code 32 with step bytes 6A 00", QString("014625206A00"), F(135'000'000), {}, "Неверный HEX-код!!!"},
+        {"step code 40 with step bytes 88 00", QString("014625408800"), F(135'000'000), {}, "Неверный HEX-код!!!"},
+        {"step code 16 with step bytes of 6 250", QString("01462510" "6A18"), F(135'000'000), {}, "Неверный HEX-код!!!"},
+        {"code digits not hex", QString("0146Z510D430"), F(135'000'000), {}, kVTwelve},
+        {"code that does not decode", QString("00462510D430"), F(135'000'000), {}, "Некорректное значение HEX-кода!!!"},
     };
     for (const Case& c : cases) {
         auto image = radio::kPindrelVDefaultImage;
@@ -91,7 +97,7 @@ TEST(PindrelVCode, ARefusedSecondFrequencyLeavesTheStepAndTheFirstWritten)
 {
     std::array<std::uint8_t, 128> image{};
     TPindrelVFrequenciesHEXCode_ code(image.data());
-    EXPECT_EQ(ErrorOf([&] { code.SetFrequencies(135'000'000L, 180'000'000L); }), kVRange);
+    EXPECT_EQ(ErrorOf([&] { code.SetFrequencies(F(135'000'000), F(180'000'000)); }), kVRange);
     EXPECT_EQ(VFrequencyBytes(image), (Bytes{0x01, 0x46, 0x25, 0, 0, 0, 16, 0xD4, 0x30}));
 }
 
@@ -100,7 +106,7 @@ TEST(PindrelVCode, ReadsBothFrequenciesOrSaysWhy)
     struct Case {
         const char* what;
         Bytes bytes;  // bytes 0..5, 7, 12..13
-        long first, second;
+        std::int32_t first, second;
         const char* firstError;
         const char* secondError;
     };
@@ -123,7 +129,7 @@ TEST(PindrelVCode, ReadsBothFrequenciesOrSaysWhy)
         image[13] = c.bytes[8];
         const TPindrelVFrequenciesHEXCode_ code(image.data());
         for (int i : {1, 2}) {
-            long f = 0;
+            std::int32_t f = 0;
             EXPECT_EQ(ErrorOf([&] { f = code.GetFrequency(i); }), i == 1 ? c.firstError : c.secondError)
                 << c.what << ", frequency " << i;
             EXPECT_EQ(f, i == 1 ? c.first : c.second) << c.what << ", frequency " << i;
@@ -151,7 +157,7 @@ TEST(PindrelVCode, StepSetsAndTheirCommonStep)
 TEST(PindrelVCode, CorrectionClampsThenTakesTheNearerGrid)
 {
     const struct {
-        long in, out;
+        std::int32_t in, out;
     } cases[] = {
         {134'987'500, 135'000'000}, {-5, 135'000'000},          {180'000'000, 176'000'000},
         {135'006'000, 135'006'250}, {135'003'125, 135'005'000}, {135'002'500, 135'005'000},  // a tie goes to 5 000
@@ -169,7 +175,7 @@ constexpr char kUFourteen[] = "HEX-код должен состоять из ч�
 TEST(PindrelUCode, EncodesBothPartsAndTheText)
 {
     const struct {
-        long f;
+        std::int32_t f;
         Bytes divider, plain;
         const char* text;
         const char* error;
@@ -241,7 +247,7 @@ TEST(PindrelUCode, StoresATextWhosePartsAgree)
 TEST(PindrelUCode, CorrectionClampsAndSnapsTo12500)
 {
     const struct {
-        long in, out;
+        std::int32_t in, out;
     } cases[] = {
         {433'920'000, 433'925'000}, {433'918'750, 433'925'000}, {433'918'749, 433'912'500},
         {399'000'000, 400'000'000}, {501'000'000, 500'000'000}, {0, 400'000'000},
@@ -255,7 +261,7 @@ TEST(PindrelUCode, CorrectionClampsAndSnapsTo12500)
 TEST(NeoWords, EncodeAndDecodeWorkedExamples)
 {
     const struct {
-        long first, second, step;
+        std::int32_t first, second, step;
         Bytes words;
     } cases[] = {
         {170'000'000, 150'000'000, 6'250, {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x00, 0x20}},
@@ -286,7 +292,7 @@ TEST(NeoWords, DecodingFaultsCheckTheReferenceFirst)
     const struct {
         const char* what;
         Bytes words;
-        long step, first, second;
+        std::int32_t step, first, second;
         QStringList referenceErrors, frequencyErrors;
     } cases[] = {
         {"reference 00 00", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x00, 0x00}, 0, 0, 0,
@@ -314,7 +320,7 @@ TEST(NeoWords, DecodingFaultsCheckTheReferenceFirst)
 TEST(NeoWords, CorrectionAndValidity)
 {
     const struct {
-        long in, out;
+        std::int32_t in, out;
     } cases[] = {
         {433'925'000, 433'925'000}, {175'000'000, 174'000'000}, {300'000'000, 400'000'000},
         {287'000'000, 174'000'000},  // a tie between the ranges
@@ -325,7 +331,7 @@ TEST(NeoWords, CorrectionAndValidity)
         EXPECT_EQ(neo::CorrectFrequency(c.in), c.out) << c.in;
         EXPECT_TRUE(neo::IsValidFrequency(c.out)) << c.out;
     }
-    for (const long f : {134'995'000L, 174'005'000L, 399'995'000L, 500'005'000L, 135'001'000L})
+    for (const std::int32_t f : {F(134'995'000), F(174'005'000), F(399'995'000), F(500'005'000), F(135'001'000)})
         EXPECT_FALSE(neo::IsValidFrequency(f)) << f;
 }
 

@@ -1,0 +1,25 @@
+#include "pindrelvcomponentctrl.h"
+
+#include "radiomodels.h"
+
+CPindrelVComponentCtrl_::CPindrelVComponentCtrl_()
+    : TOnePageRadioCtrl_(radio::kPindrelVModule, radio::AdjustPindrelVImage)
+{
+}
+
+CPindrelVComponentCtrl_::~CPindrelVComponentCtrl_() = default;
+
+bool CPindrelVComponentCtrl_::SaveToParamVault(platform::com::IUnknown* set)
+{
+    const bool saved = CDeviceComponentCtrlBase_::SaveToParamVault(set);
+    const auto vault = radio::ParamVaultOf(set);
+    if (!vault)
+        return saved;
+    const bool keys = m_page.SaveToParamVault(vault.get());
+    return radio::WriteDeviceTag(vault.get(), radio::kPindrelVModule.tag) && keys && saved;
+}
+
+void CPindrelVComponentCtrl_::LinkToMemoryMap()
+{
+    m_page.SetHEXCode(std::make_unique<TPindrelVFrequenciesHEXCode_>(GetMemoryMap().data()));
+}

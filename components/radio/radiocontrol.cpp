@@ -1,0 +1,36 @@
+#include "radiocontrol.h"
+
+#include "common/components/devicecomponentctrlbase.h"
+#include "interfaces/parameterkeys.h"
+#include "platform/ui/messagebox.h"
+
+using namespace platform::com;
+
+namespace radio {
+
+ComPtr<IParamVault_> ParamVaultOf(IUnknown* set)
+{
+    ComPtr<IParamVault_> vault;
+    if (set && FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
+        vault = nullptr;
+    return vault;
+}
+
+bool WriteDeviceTag(IParamVault_* vault, std::u16string_view tag)
+{
+    return vault && SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(tag))));
+}
+
+void ShowReadError(QWidget* parent, const QString& text)
+{
+    platform::ui::messageBox(parent, CDeviceComponentCtrlBase_::GetReadMemoryMapErrorMessageHeader() + text, QString(),
+                             platform::ui::Icon::None, platform::ui::Buttons::Ok);
+}
+
+void ShowFormError(QWidget* parent, const QString& text)
+{
+    platform::ui::messageBox(parent, CDeviceComponentCtrlBase_::GetFormMemoryMapErrorMessageHeader() + text, QString(),
+                             platform::ui::Icon::None, platform::ui::Buttons::Ok);
+}
+
+}  // namespace radio
