@@ -9,6 +9,7 @@
 #include "common/components/tests/support.h"
 #include "common/transmitters/frequencypages.h"
 #include "fakes.h"
+#include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
 #include "platform/ui/render.h"
 
@@ -191,6 +192,16 @@ TEST_F(FrequenciesPage, OneObjectForBothCodesIsNotOwnedTwice)
         EXPECT_EQ(TFakeFrequencyHEXCode_::deletions, 1);
     }
     EXPECT_EQ(TFakeFrequencyHEXCode_::deletions, 3);
+}
+
+TEST_F(FrequenciesPage, HelpContexts)
+{
+    EXPECT_EQ(platform::ui::helpContextFor(&page), 101);
+    EXPECT_EQ(platform::ui::helpContextFor(twoFrequencies), 102);
+    EXPECT_EQ(platform::ui::helpContextFor(first.NumericalValueEdit()), 106);
+    EXPECT_EQ(platform::ui::helpContextFor(first.HEXCodeEditingCheckBox()), 105);
+    EXPECT_EQ(platform::ui::helpContextFor(&first), 103);
+    EXPECT_EQ(platform::ui::helpContextFor(&second), 104);
 }
 
 TEST_F(FrequenciesPage, RenderBothEntryModes)
