@@ -1,5 +1,6 @@
 #include "neotransmittercomponentctrl.h"
 
+#include "common/components/paramvaultof.h"
 #include "radiomodels.h"
 
 CNeoTransmitterComponentCtrl_::CNeoTransmitterComponentCtrl_()
@@ -11,7 +12,7 @@ CNeoTransmitterComponentCtrl_::~CNeoTransmitterComponentCtrl_() = default;
 
 bool CNeoTransmitterComponentCtrl_::SaveToParamVault(platform::com::IUnknown* set)
 {
-    const auto vault = radio::ParamVaultOf(set);
+    const auto vault = ParamVaultOf(set);
     if (vault && m_page.BandComboBox().GetBand() == 0)
         return m_page.SaveToParamVault(vault.get());  // refuses with its message
     const bool saved = CDeviceComponentCtrlBase_::SaveToParamVault(set);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "common/components/devicecomponentctrlbase.h"
+#include "common/components/paramvaultof.h"
 #include "common/components/module/devicemoduletable.h"
 #include "radiocontrol.h"
 
@@ -27,7 +28,7 @@ protected:
     bool LoadFromParamVault(platform::com::IUnknown* set) override
     {
         TInternalChangesMode_ guard(*this);
-        if (const auto vault = radio::ParamVaultOf(set))
+        if (const auto vault = ParamVaultOf(set))
             m_page.LoadFromParamVault(vault.get());
         return true;
     }

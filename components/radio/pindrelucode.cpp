@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/components/hexcode.h"
 #include "radiohex.h"
 
 namespace pindrelu {
@@ -79,3 +78,25 @@ std::int32_t CorrectFrequency(std::int32_t f)
 }
 
 }  // namespace pindrelu
+
+TPindrelUFrequencyHEXCode_::~TPindrelUFrequencyHEXCode_() = default;
+
+std::int32_t TPindrelUFrequencyHEXCode_::GetFrequency() const
+{
+    return pindrelu::DecodeFrequency(GetHEXCodeBytes());
+}
+
+QString TPindrelUFrequencyHEXCode_::GetStringRepresentation() const
+{
+    return pindrelu::TextForm(GetHEXCodeBytes(), m_plain);
+}
+
+void TPindrelUFrequencyHEXCode_::SetStringRepresentation(const QString& text)
+{
+    pindrelu::StoreText(GetHEXCodeBytes(), m_plain, text);
+}
+
+void TPindrelUFrequencyHEXCode_::SetFrequency(std::int32_t frequency)
+{
+    pindrelu::EncodeFrequency(GetHEXCodeBytes(), m_plain, frequency);
+}

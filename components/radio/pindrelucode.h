@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include "common/components/hexcode.h"
+#include "common/transmitters/frequencyhexcode.h"
+
 namespace pindrelu {
 
 inline constexpr std::int32_t kLowestFrequency = 400'000'000;
@@ -27,3 +30,21 @@ void StoreText(std::uint8_t* divider, std::uint8_t* plain, const QString& text);
 std::int32_t CorrectFrequency(std::int32_t f);
 
 }  // namespace pindrelu
+
+// One frequency of the U transmitter over its divider part (the code's first byte) and its plain
+// part.
+class TPindrelUFrequencyHEXCode_ : public THEXCodeBase_, public IFrequencyHEXCode_ {
+public:
+    TPindrelUFrequencyHEXCode_(std::uint8_t* divider, std::uint8_t* plain) : THEXCodeBase_(divider), m_plain(plain) {}
+    ~TPindrelUFrequencyHEXCode_() override;
+
+    std::int32_t GetFrequency() const override;
+    QString GetStringRepresentation() const override;
+    void SetStringRepresentation(const QString& text) override;
+    void SetFrequency(std::int32_t frequency) override;
+    // The U transmitter never needs manual tuning.
+    bool isRetrainingNeeded() const override { return false; }
+
+private:
+    std::uint8_t* m_plain;
+};

@@ -1,5 +1,6 @@
 #include "pindrelvcomponentctrl.h"
 
+#include "common/components/paramvaultof.h"
 #include "radiomodels.h"
 
 CPindrelVComponentCtrl_::CPindrelVComponentCtrl_()
@@ -12,7 +13,7 @@ CPindrelVComponentCtrl_::~CPindrelVComponentCtrl_() = default;
 bool CPindrelVComponentCtrl_::SaveToParamVault(platform::com::IUnknown* set)
 {
     const bool saved = CDeviceComponentCtrlBase_::SaveToParamVault(set);
-    const auto vault = radio::ParamVaultOf(set);
+    const auto vault = ParamVaultOf(set);
     if (!vault)
         return saved;
     const bool keys = m_page.SaveToParamVault(vault.get());

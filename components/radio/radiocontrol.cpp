@@ -8,14 +8,6 @@ using namespace platform::com;
 
 namespace radio {
 
-ComPtr<IParamVault_> ParamVaultOf(IUnknown* set)
-{
-    ComPtr<IParamVault_> vault;
-    if (set && FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
-        vault = nullptr;
-    return vault;
-}
-
 bool WriteDeviceTag(IParamVault_* vault, std::u16string_view tag)
 {
     return vault && SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(tag))));

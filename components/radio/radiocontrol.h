@@ -1,19 +1,14 @@
 #pragma once
-// What the radio controls share: the parameter set behind a control's argument, the device tag,
-// and the reading and forming error boxes.
+// What the radio controls share: the device tag and the reading and forming error boxes.
 #include <string_view>
 
 #include <QString>
 
 #include "interfaces/paramvault.h"
-#include "platform/com/unknown.h"
 
 class QWidget;
 
 namespace radio {
-
-// The set's IParamVault_; empty for a null pointer or another object.
-platform::com::ComPtr<IParamVault_> ParamVaultOf(platform::com::IUnknown* set);
 
 // Writes "Transmitter" = tag; false when the set refuses it.
 bool WriteDeviceTag(IParamVault_* vault, std::u16string_view tag);
