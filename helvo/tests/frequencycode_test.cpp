@@ -78,7 +78,8 @@ TEST(HelvoCode, RetrainingNeeded)
     const Case cases[] = {
         {"02-33-0f-fa-3e", false},  // 146 000 000 = 1022 x 20 000 000 / 140
         {"02-3f-10-52-a3", true},   // about 146 013 986 Hz for 146 012 500
-        {"02-33-0f-fe-42", true},   // checksum right, not in the table
+        {"03-23-0f-fa-2f", true},   // checksum right, R = 200: not in the table
+        {"02-32-0f-fa-3d", true},   // R x 4 + 2: not a table code
         {"00-03-0f-fa-0c", false},  // R = 0
     };
     for (const Case& c : cases)
