@@ -67,7 +67,8 @@ void TFrequencyBandComboBox_::LoadFromParamVault(IParamVault_* set)
 void TFrequencyBandComboBox_::SaveToParamVault(IParamVault_* set)
 {
     const int band = GetBand();
-    if (set && band >= 1)
-        set->put_ParameterValue(NParameterKeys_::Transmitter,
-                                platform::com::BStr(std::u16string(neo::kBands[static_cast<std::size_t>(band - 1)].tag)));
+    if (set && band >= 1) {
+        const std::u16string_view tag = neo::kBands[static_cast<std::size_t>(band - 1)].tag;
+        set->put_ParameterValue(NParameterKeys_::Transmitter, platform::com::BStr(std::u16string(tag)));
+    }
 }

@@ -1,6 +1,5 @@
 #include "pindrelucomponentctrl.h"
 
-#include "common/components/paramvaultof.h"
 #include "pindrelucode.h"
 #include "radiocontrol.h"
 #include "radiomodels.h"
@@ -14,8 +13,7 @@ CPindrelUComponentCtrl_::~CPindrelUComponentCtrl_() = default;
 bool CPindrelUComponentCtrl_::SaveToParamVault(platform::com::IUnknown* set)
 {
     const bool saved = CRadioTransmitterComponentCtrlBase_::SaveToParamVault(set);
-    const auto vault = ParamVaultOf(set);
-    return vault ? radio::WriteDeviceTag(vault.get(), radio::kPindrelUModule.tag) && saved : saved;
+    return radio::SaveDeviceTag(set, radio::kPindrelUModule.tag, saved);
 }
 
 void CPindrelUComponentCtrl_::LinkToMemoryMap()

@@ -14,10 +14,8 @@ bool CPindrelVComponentCtrl_::SaveToParamVault(platform::com::IUnknown* set)
 {
     const bool saved = CDeviceComponentCtrlBase_::SaveToParamVault(set);
     const auto vault = ParamVaultOf(set);
-    if (!vault)
-        return saved;
-    const bool keys = m_page.SaveToParamVault(vault.get());
-    return radio::WriteDeviceTag(vault.get(), radio::kPindrelVModule.tag) && keys && saved;
+    const bool keys = !vault || m_page.SaveToParamVault(vault.get());
+    return radio::SaveDeviceTag(set, radio::kPindrelVModule.tag, keys && saved);
 }
 
 void CPindrelVComponentCtrl_::LinkToMemoryMap()

@@ -1,6 +1,7 @@
 #include "radiocontrol.h"
 
 #include "common/components/devicecomponentctrlbase.h"
+#include "common/components/paramvaultof.h"
 #include "interfaces/parameterkeys.h"
 #include "platform/ui/messagebox.h"
 
@@ -8,9 +9,12 @@ using namespace platform::com;
 
 namespace radio {
 
-bool WriteDeviceTag(IParamVault_* vault, std::u16string_view tag)
+bool SaveDeviceTag(IUnknown* set, std::u16string_view tag, bool saved)
 {
-    return vault && SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(tag))));
+    const auto vault = ParamVaultOf(set);
+    if (!vault)
+        return saved;
+    return SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(tag)))) && saved;
 }
 
 void ShowReadError(QWidget* parent, const QString& text)

@@ -4,14 +4,15 @@
 
 #include <QString>
 
-#include "interfaces/paramvault.h"
+#include "platform/com/unknown.h"
 
 class QWidget;
 
 namespace radio {
 
-// Writes "Transmitter" = tag; false when the set refuses it.
-bool WriteDeviceTag(IParamVault_* vault, std::u16string_view tag);
+// After the control's other keys (`saved`: their result), writes "Transmitter" = tag when `set`
+// is a parameter set; false when the keys or the tag were refused.
+bool SaveDeviceTag(platform::com::IUnknown* set, std::u16string_view tag, bool saved);
 
 // "Ошибка считывания карты памяти:\n" or "Ошибка формирования карты памяти:\n" and the text.
 void ShowReadError(QWidget* parent, const QString& text);

@@ -75,7 +75,7 @@ TEST(PindrelVCode, SetFrequenciesWritesTheCommonStepAndBothCodes)
         // Only the whole step word names a step: 20 6A 00 is none.
         {"step code 32 with step bytes 6A 00", QString("014625206A00"), F(135'000'000), {}, "Неверный HEX-код!!!"},
         {"step code 40 with step bytes 88 00", QString("014625408800"), F(135'000'000), {}, "Неверный HEX-код!!!"},
-        {"step code 16 with step bytes of 6 250", QString("01462510" "6A18"), F(135'000'000), {}, "Неверный HEX-код!!!"},
+        {"step code 16 with 6A 18", QString("014625106A18"), F(135'000'000), {}, "Неверный HEX-код!!!"},
         {"code digits not hex", QString("0146Z510D430"), F(135'000'000), {}, kVTwelve},
         {"code that does not decode", QString("00462510D430"), F(135'000'000), {}, "Некорректное значение HEX-кода!!!"},
     };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -35,6 +36,7 @@ const Model kModels[] = {
     {"PindrelVComponent", radio::kPindrelVModule, "radio-v-frequencies.png"},
     {"PindrelUComponent", radio::kPindrelUModule, "radio-u-frequencies.png"},
     {"NeoTransmitterComponent", radio::kNeoTransmitterModule, "radio-neo-frequencies.png"},
+    {"PindrelComponent", radio::kPindrelModule, "radio-oldv-frequencies.png"},
 };
 
 QString modulePath(const char* module)
@@ -219,6 +221,8 @@ TEST_F(RadioModules, ParameterSetsRoundTripThroughTsl)
          {{0, 4}, {1, 0x01}, {2, 0x4C}, {3, 0x15}, {4, 0x05}, {5, 0x4C}, {6, 0x15}, {7, 0x00}, {8, 0x28}},
          {0, 1, 2, 3, 4, 5, 6, 7, 8},
          "Pindrel-U mid"},
+        // 174 000 000 Hz for both frequencies.
+        {kModels[3], {{93, 0x13}, {94, 0x0A}}, {91, 92, 93, 94, 95, 96, 97, 98}, "Pindrel"},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -256,6 +260,31 @@ TEST_F(RadioModules, ParameterSetsRoundTripThroughTsl)
         for (const std::size_t at : c.frequencyBytes)
             EXPECT_EQ(formed.bytes()[at], original[at]) << m.module << ", byte " << at;
     }
+}
+
+// Everything but the frequencies and the event codes is the factory's; the page shows the H-family
+// frequencies.
+TEST_F(RadioModules, OldVKeepsItsCodesAndFrequenciesAndRestoresTheRest)
+{
+    auto c = control(kModels[3]);
+    Bytes bytes(radio::kPindrelDefaultImage.begin(), radio::kPindrelDefaultImage.end());
+    bytes[0] = 0x11;    // an event code read from a device
+    bytes[84] = 0x0B;   // frames
+    bytes[123] = 0x07;  // model code
+    bytes[200] = 0x55;
+    Image image(bytes);
+    EXPECT_TRUE(load(c.get(), image));
+    QWidget* widget = c.as<IControlWidget_>()->Widget();
+    auto* first = widget->findChild<QWidget*>(QStringLiteral("2"));
+    ASSERT_NE(first, nullptr);
+    auto* firstValue = first->findChild<QLineEdit*>(QStringLiteral("3"));
+    ASSERT_NE(firstValue, nullptr);
+    EXPECT_EQ(firstValue->text(), QStringLiteral("146 000,000"));
+    EXPECT_TRUE(save(c.get(), image));
+    Bytes expected(radio::kPindrelDefaultImage.begin(), radio::kPindrelDefaultImage.end());
+    expected[0] = 0x11;
+    EXPECT_EQ(image.copy(), expected);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(RadioModules, FrequencyPagesRenderToPng)

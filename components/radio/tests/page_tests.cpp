@@ -96,8 +96,9 @@ TEST_F(PindrelVPage, FormingErrorsAreToldAndRefused)
     // A number off every step beside a HEX text.
     first.SetFrequencyNumericalValue(135'001'000);
     EXPECT_FALSE(page.FormMemoryMap(dstFile));
-    EXPECT_EQ(Texts(boxes), QStringList({kFormHeader + QStringLiteral("Несовместимые значения частоты 1 и частоты 2!!!"),
-                                         kFormHeader + QStringLiteral("Недопустимое значение частоты!!!")}));
+    EXPECT_EQ(Texts(boxes),
+              QStringList({kFormHeader + QStringLiteral("Несовместимые значения частоты 1 и частоты 2!!!"),
+                           kFormHeader + QStringLiteral("Недопустимое значение частоты!!!")}));
     EXPECT_EQ(image, radio::kPindrelVDefaultImage);
 }
 
