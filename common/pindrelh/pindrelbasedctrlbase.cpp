@@ -18,6 +18,9 @@ std::int32_t CPindrelBasedComponentCtrlBase_::CorrectFrequency(std::int32_t freq
 
 void CPindrelBasedComponentCtrlBase_::LinkToMemoryMap()
 {
+    // A model whose image ends before the codes is a programming error; nothing is bound then.
+    if (GetMemoryMap().size() < SecondFrequencyOffset + TPindrelHFrequencyHEXCode_::StoredBytes)
+        throw TException_(QStringLiteral("Карта памяти слишком мала для частот радиопередатчика."));
     std::uint8_t* image = GetMemoryMap().data();
     FrequenciesPage().SetHEXCodes(std::make_unique<TPindrelHFrequencyHEXCode_>(image + FirstFrequencyOffset),
                                   std::make_unique<TPindrelHFrequencyHEXCode_>(image + SecondFrequencyOffset));

@@ -124,6 +124,13 @@ private:
     platform::ui::PropertyPage m_ownPage;
 };
 
+// A model that declares an image too short for the frequency codes.
+class CShortPindrelCtrl_ : public CTestPindrelCtrl_ {
+protected:
+    void AdjustMemoryMap() override {}
+    std::size_t MinimumMemoryMapSize() const override { return 98; }
+};
+
 class PindrelBasedCtrlBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { cctest::app(); }
@@ -265,6 +272,23 @@ TEST_F(PindrelBasedCtrlBase, RefusedEntriesStopTheSave)
     boxes.expect(Answer::Ok, kFormHeader + kChecksum);
     EXPECT_FALSE(save(dstFile));
     EXPECT_EQ(bytesAt(95, 4), (Bytes{0x02, 0x33, 0x13, 0x0A}));
+}
+
+TEST_F(PindrelBasedCtrlBase, ImageEndingBeforeTheCodesIsRefused)
+{
+    ComPtr<IControlWidget_> shortControl;
+    ASSERT_EQ(CreateDeviceControl<CShortPindrelCtrl_>(IControlWidget_::iid, shortControl.putVoid()), S_OK);
+    shortControl->SetParentWidget(&host);
+    ComPtr<IDispatch> shortDispatch;
+    ASSERT_EQ(shortControl.as(shortDispatch), S_OK);
+    cctest::TestImage shortImage{98};
+    const Bytes before = shortImage.bytes();
+    Variant answer;
+    ExcepInfo info;
+    EXPECT_TRUE(FAILED(dispatchCall(shortDispatch.get(), DISPID_DeviceComponent_LoadFromMemoryMap, DISPATCH_METHOD,
+                                    {shortImage.variant()}, &answer, &info)));
+    EXPECT_EQ(info.description, QStringLiteral("Карта памяти слишком мала для частот радиопередатчика."));
+    EXPECT_EQ(shortImage.bytes(), before);
 }
 
 }  // namespace
