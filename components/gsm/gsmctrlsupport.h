@@ -1,0 +1,33 @@
+#pragma once
+// What the GSM controls share around the parameter set.
+#include <optional>
+
+#include "interfaces/paramvault.h"
+#include "platform/com/unknown.h"
+
+namespace gsm {
+
+// The set's IParamVault_, or null for a null set or one that has none.
+inline platform::com::ComPtr<IParamVault_> ParamVaultOf(platform::com::IUnknown* set)
+{
+    platform::com::ComPtr<IParamVault_> vault;
+    if (set && platform::com::FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
+        vault = nullptr;
+    return vault;
+}
+
+// The value of `key`, or nothing when the set does not hold it.
+inline std::optional<QString> ParamValue(IParamVault_& vault, const TParameterKey_& key)
+{
+    platform::com::BStr value;
+    if (platform::com::FAILED(vault.get_ParameterValue(key, &value)) || value.isNull())
+        return std::nullopt;
+    return value.toQString();
+}
+
+inline void PutParamValue(IParamVault_& vault, const TParameterKey_& key, const QString& value)
+{
+    vault.put_ParameterValue(key, platform::com::BStr::fromQString(value));
+}
+
+}  // namespace gsm
