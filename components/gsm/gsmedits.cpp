@@ -28,10 +28,12 @@ bool CPindrelGsmTextEdit::FormMemoryMap()
     return true;
 }
 
+// A stored text is shown whole, blanks and length included: what does not fit its field is refused
+// when the image is formed, never cut here.
 void CPindrelGsmTextEdit::LoadFromParamVault(IParamVault_& set)
 {
     if (const auto value = gsm::ParamValue(set, m_key))
-        ShowFieldText(*value);
+        setText(*value);
 }
 
 void CPindrelGsmTextEdit::SaveToParamVault(IParamVault_& set)

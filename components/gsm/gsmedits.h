@@ -20,6 +20,7 @@ public:
     virtual void LinkToMemoryMap(std::span<std::uint8_t> field);
     virtual bool RepresentMemoryMap();
     virtual bool FormMemoryMap();
+    // A stored value becomes the text as it is.
     void LoadFromParamVault(IParamVault_& set);
     void SaveToParamVault(IParamVault_& set);
 

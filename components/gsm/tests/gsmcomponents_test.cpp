@@ -19,6 +19,8 @@
 #include "common/components/devicecontrolfactory.h"
 #include "interfaces/devicecomponent.h"
 #include "interfaces/paramvault.h"
+#include "paramvault/tslfile.h"
+#include "paramvault/windows1251.h"
 #include "platform/com.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
@@ -304,6 +306,22 @@ void roundTrip(M model)
     if (model == M::Gsm10)
         fromImageExpected["PhoneNumber2"] = "+7";  // a blank-padded field shows up to its first blank
     EXPECT_EQ(again->values, fromImageExpected);
+
+    // Through the text of a .tsl file into a third control: the same image.
+    paramvault::ParamMap file;
+    for (const auto& [name, value] : saved->values)
+        file[*paramvault::encodeWindows1251(name.toStdU16String())] = *paramvault::encodeWindows1251(value.toStdU16String());
+    std::map<QString, QString> read;
+    for (const auto& e : paramvault::parseTsl(paramvault::serializeTsl(file)))
+        read[QString::fromStdU16String(paramvault::decodeWindows1251(e.name))] =
+            QString::fromStdU16String(paramvault::decodeWindows1251(e.value));
+    EXPECT_EQ(read, saved->values);
+    C third;
+    Image image3;
+    ASSERT_TRUE(third.load(image3));
+    ASSERT_TRUE(third.loadSet(vaultWith(read).get()));
+    ASSERT_TRUE(third.save(image3));
+    EXPECT_EQ(image3.copy(), image.copy());
 }
 
 TEST_F(GsmTest, FullConfigurationRoundTripPerModel)
@@ -435,6 +453,19 @@ TEST_F(GsmTest, FieldLimitsAreCheckedAtForming)
     lineEdit(sim1, F::Phone2)->setText("  495123 ");
     EXPECT_TRUE(c.save(image));
     EXPECT_EQ(ShowFieldText(ReadText(image.slice(32, 16)), false, 16), "495123");
+
+    // A telephone or a subscriber number from a parameter set is not cut to its field.
+    ASSERT_TRUE(c.loadSet(vaultWith({{"PhoneNumber3", "12345678901234567"}, {"GprsObjectNumber", "0001F"}}).get()));
+    EXPECT_EQ(lineEdit(sim1, F::Phone3)->text(), "12345678901234567");
+    EXPECT_EQ(lineEdit(sim1, F::ObjectNumber)->text(), "0001F");
+    boxes.expect(Answer::Ok, "Длина поля \"Абонентский номер передатчика\" не должна превышать 4 символа.");
+    boxes.expect(Answer::Ok, "Длина поля \"Телефон 3\" не должна превышать 16 символов.");
+    EXPECT_FALSE(c.save(image));
+    lineEdit(sim1, F::ObjectNumber)->setText("1f");
+    EXPECT_FALSE(c.save(image));
+    lineEdit(sim1, F::Phone3)->setText("");
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(image.slice(249, 4), (Bytes{'0', '0', '1', 'F'}));
 
     // The disabled session interval of SIM2 (mode 1) is not checked and its byte stays.
     image.bytes()[256 + 84] = 0;
