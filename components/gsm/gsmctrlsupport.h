@@ -2,19 +2,13 @@
 // What the GSM controls share around the parameter set.
 #include <optional>
 
+#include "common/components/paramvaultof.h"
 #include "interfaces/paramvault.h"
 #include "platform/com/unknown.h"
 
 namespace gsm {
 
-// The set's IParamVault_, or null for a null set or one that has none.
-inline platform::com::ComPtr<IParamVault_> ParamVaultOf(platform::com::IUnknown* set)
-{
-    platform::com::ComPtr<IParamVault_> vault;
-    if (set && platform::com::FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
-        vault = nullptr;
-    return vault;
-}
+using ::ParamVaultOf;
 
 // The value of `key`, or nothing when the set does not hold it.
 inline std::optional<QString> ParamValue(IParamVault_& vault, const TParameterKey_& key)
