@@ -1,0 +1,115 @@
+#include "components/zelvar/zelvarcomponentctrl.h"
+
+#include "components/zelvar/zelvarmodule.h"
+#include "interfaces/parameterkeys.h"
+#include "interfaces/paramvault.h"
+#include "platform/base/clock.h"
+#include "platform/base/debug.h"
+
+using namespace platform::com;
+
+namespace {
+
+zelvar::TLocalTime_ now()
+{
+    const platform::LocalDateTime t = platform::localDateTime();
+    return {t.year, t.month, t.day, t.hour, t.minute};
+}
+
+}  // namespace
+
+TZelvarComponentCtrl_::TZelvarComponentCtrl_(const zelvar::TLayout_& layout, const TDeviceModuleTable_& table)
+    : m_layout(layout),
+      m_table(table),
+      m_general(*this, layout),
+      m_partition(*this, layout),
+      m_zoneFeatures(*this, layout),
+      m_zoneReaction(*this, layout),
+      m_otherReaction(*this, layout)
+{
+}
+
+TZelvarPage_* TZelvarComponentCtrl_::Page(int index)
+{
+    TZelvarPage_* pages[] = {&m_general, &m_partition, &m_zoneFeatures, &m_zoneReaction, &m_otherReaction};
+    return pages[index];
+}
+
+void TZelvarComponentCtrl_::InitProperiesPages()
+{
+    for (int i = 0; i < 5; ++i)
+        Sheet().addPage(Page(i), Page(i)->windowTitle());
+}
+
+void TZelvarComponentCtrl_::LinkToMemoryMap()
+{
+    for (int i = 0; i < 5; ++i)
+        Page(i)->BindToMemoryMap(GetMemoryMap());
+}
+
+void TZelvarComponentCtrl_::AdjustMemoryMap()
+{
+    zelvar::ApplyDefaultMemoryMap(m_layout, GetMemoryMap());
+}
+
+bool TZelvarComponentCtrl_::RepresentMemoryMap()
+{
+    for (int i = 0; i < 5; ++i)
+        if (!Page(i)->RepresentMemoryMap())
+            return false;
+    return true;
+}
+
+bool TZelvarComponentCtrl_::FormMemoryMap(EDestination_)
+{
+    const int active = Sheet().activePageIndex();
+    zelvar::AppendProgrammingLogRecord(m_layout, GetMemoryMap(), now());
+    zelvar::WriteFixedServiceBlocks(m_layout, GetMemoryMap());
+    for (int i = 0; i < 5; ++i) {
+        Sheet().setActivePage(i);
+        if (!Page(i)->FormMemoryMap())
+            return false;
+    }
+    Sheet().setActivePage(active);
+    return true;
+}
+
+bool TZelvarComponentCtrl_::LoadFromParamVault(IUnknown* set)
+{
+    TInternalChangesMode_ guard(*this);
+    ComPtr<IParamVault_> vault;
+    if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())) || !vault)
+        return true;
+    // The pages' panels in page order: general, partition, zone features, zone alarm and fault
+    // reactions, other-reaction faults and arming.
+    bool answered = true;
+    for (int i = 0; i < 5; ++i)
+        answered = Page(i)->LoadFromParamVault(vault.get()) && answered;
+    if (!answered)
+        platform::debugOutput("zelvar control: the parameter set failed to answer a key\n");
+    return true;
+}
+
+bool TZelvarComponentCtrl_::SaveToParamVault(IUnknown* set)
+{
+    const bool result = CDeviceComponentCtrlBase_::SaveToParamVault(set);
+    ComPtr<IParamVault_> vault;
+    if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())) || !vault)
+        return result;
+    bool written = true;
+    for (int i = 0; i < 5; ++i)
+        written = Page(i)->SaveToParamVault(vault.get()) && written;
+    written = SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(m_table.tag)))) &&
+              written;
+    return result && written;
+}
+
+CZelvar20ComponentCtrl::CZelvar20ComponentCtrl()
+    : TZelvarComponentCtrl_(zelvar::Layout(zelvar::EVariant_::Zelvar20), kZelvar20Module)
+{
+}
+
+CZelvar15ComponentCtrl::CZelvar15ComponentCtrl()
+    : TZelvarComponentCtrl_(zelvar::Layout(zelvar::EVariant_::Zelvar15), kZelvar15Module)
+{
+}
