@@ -584,6 +584,37 @@ TEST_F(Zelvar, CheckBoxValuesFromAParameterSet)
     EXPECT_EQ(c.edit(0, 374)->text(), "");
 }
 
+// Values a .tsl can carry but no field can hold are refused at the save, never cut to low bits.
+TEST_F(Zelvar, ParameterSetValuesTheFieldsCannotHoldAreRefused)
+{
+    struct Case {
+        const char16_t* key;
+        const char16_t* value;
+        const char* message;
+        std::size_t offset;
+    } cases[] = {
+        {u"Задержка на вход, с", u"70000", "Значение \"Задержка на вход, с\" должно быть от 0 до 255.", 222},
+        {u"Интервал если взят, мин", u"99999", "Значение \"Интервал если взят, мин\" должно быть от 0 до 15359.", 244},
+        {u"Главный код", u"12ab", "Главный код может содержать только цифры, от 1 до 6.", 249},
+        {u"Код техника", u"-5", "Код техника может содержать только цифры, от 1 до 6.", 26},
+        {u"OtherReactionFault_2_7", u"256",
+         "Значение \"Интервал повторения, мин\" (Взят, Неисправность АКБ) должно быть от 0 до 255.", 215},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.message);
+        Control c(EVariant_::Zelvar20);
+        Image image(Bytes(2048, 0));
+        ASSERT_TRUE(c.load(image));
+        auto set = paramVault();
+        ASSERT_EQ(set->put_ParameterValue(BStr(k.key), BStr(k.value)), S_OK);
+        EXPECT_TRUE(c.loadSet(set.get()));
+        const Bytes before = image.bytes();
+        boxes.expect(Answer::Ok, QString::fromUtf8(k.message));
+        EXPECT_FALSE(c.save(image));
+        EXPECT_EQ(image[k.offset], before[k.offset]);
+    }
+}
+
 // Pictures of the pages; no caption is cut.
 TEST_F(Zelvar, PagesRenderWithWholeCaptions)
 {
