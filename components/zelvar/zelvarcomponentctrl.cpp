@@ -29,22 +29,21 @@ TZelvarComponentCtrl_::TZelvarComponentCtrl_(const zelvar::TLayout_& layout, con
 {
 }
 
-TZelvarPage_* TZelvarComponentCtrl_::Page(int index)
+std::array<TZelvarPage_*, 5> TZelvarComponentCtrl_::Pages()
 {
-    TZelvarPage_* pages[] = {&m_general, &m_partition, &m_zoneFeatures, &m_zoneReaction, &m_otherReaction};
-    return pages[index];
+    return {&m_general, &m_partition, &m_zoneFeatures, &m_zoneReaction, &m_otherReaction};
 }
 
 void TZelvarComponentCtrl_::InitProperiesPages()
 {
-    for (int i = 0; i < 5; ++i)
-        Sheet().addPage(Page(i), Page(i)->windowTitle());
+    for (TZelvarPage_* page : Pages())
+        Sheet().addPage(page, page->windowTitle());
 }
 
 void TZelvarComponentCtrl_::LinkToMemoryMap()
 {
-    for (int i = 0; i < 5; ++i)
-        Page(i)->BindToMemoryMap(GetMemoryMap());
+    for (TZelvarPage_* page : Pages())
+        page->BindToMemoryMap(GetMemoryMap());
 }
 
 void TZelvarComponentCtrl_::AdjustMemoryMap()
@@ -54,8 +53,8 @@ void TZelvarComponentCtrl_::AdjustMemoryMap()
 
 bool TZelvarComponentCtrl_::RepresentMemoryMap()
 {
-    for (int i = 0; i < 5; ++i)
-        if (!Page(i)->RepresentMemoryMap())
+    for (TZelvarPage_* page : Pages())
+        if (!page->RepresentMemoryMap())
             return false;
     return true;
 }
@@ -65,9 +64,9 @@ bool TZelvarComponentCtrl_::FormMemoryMap(EDestination_)
     const int active = Sheet().activePageIndex();
     zelvar::AppendProgrammingLogRecord(m_layout, GetMemoryMap(), now());
     zelvar::WriteFixedServiceBlocks(m_layout, GetMemoryMap());
-    for (int i = 0; i < 5; ++i) {
-        Sheet().setActivePage(i);
-        if (!Page(i)->FormMemoryMap())
+    for (TZelvarPage_* page : Pages()) {
+        Sheet().setActivePage(page);
+        if (!page->FormMemoryMap())
             return false;
     }
     Sheet().setActivePage(active);
@@ -82,10 +81,7 @@ bool TZelvarComponentCtrl_::LoadFromParamVault(IUnknown* set)
         return true;
     // The pages' panels in page order: general, partition, zone features, zone alarm and fault
     // reactions, other-reaction faults and arming.
-    bool answered = true;
-    for (int i = 0; i < 5; ++i)
-        answered = Page(i)->LoadFromParamVault(vault.get()) && answered;
-    if (!answered)
+    if (!zelvarui::AllSucceed(Pages(), [&vault](TZelvarPage_* p) { return p->LoadFromParamVault(vault.get()); }))
         platform::debugOutput("zelvar control: the parameter set failed to answer a key\n");
     return true;
 }
@@ -96,9 +92,7 @@ bool TZelvarComponentCtrl_::SaveToParamVault(IUnknown* set)
     ComPtr<IParamVault_> vault;
     if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())) || !vault)
         return result;
-    bool written = true;
-    for (int i = 0; i < 5; ++i)
-        written = Page(i)->SaveToParamVault(vault.get()) && written;
+    bool written = zelvarui::AllSucceed(Pages(), [&vault](TZelvarPage_* p) { return p->SaveToParamVault(vault.get()); });
     written = SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(m_table.tag)))) &&
               written;
     return result && written;

@@ -1,6 +1,8 @@
 #pragma once
 // The controls of the Zelvar 2.0 and 1.5 panels: five pages over the 2048-byte image, a record
 // of every programming in the panel's event log and the fixed service bytes at every save.
+#include <array>
+
 #include "common/components/devicecomponentctrlbase.h"
 #include "common/components/module/devicemoduletable.h"
 #include "components/zelvar/zelvarmodel.h"
@@ -32,7 +34,8 @@ protected:
     std::size_t MinimumMemoryMapSize() const override { return zelvar::kImageSize; }
 
 private:
-    TZelvarPage_* Page(int index);
+    // In page order: tabs, binding, showing, forming and the parameter set.
+    std::array<TZelvarPage_*, 5> Pages();
 
     const zelvar::TLayout_& m_layout;
     const TDeviceModuleTable_& m_table;

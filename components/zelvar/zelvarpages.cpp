@@ -65,21 +65,6 @@ void TZelvarElements_::FormMemoryMap()
         e->FormMemoryMap();
 }
 
-bool TZelvarElements_::LoadFromParamVault(platform::com::IUnknown* set)
-{
-    bool ok = true;
-    for (auto* e : m_elements)
-        ok = e->LoadFromParamVault(set) && ok;
-    return ok;
-}
-
-bool TZelvarElements_::SaveToParamVault(platform::com::IUnknown* set)
-{
-    bool ok = true;
-    for (auto* e : m_elements)
-        ok = e->SaveToParamVault(set) && ok;
-    return ok;
-}
 
 }  // namespace zelvarui
 
@@ -515,18 +500,12 @@ bool TZelvarPage_::FormMemoryMap()
 
 bool TZelvarPage_::LoadFromParamVault(platform::com::IUnknown* set)
 {
-    bool ok = true;
-    for (auto* p : m_panels)
-        ok = p->LoadFromParamVault(set) && ok;
-    return ok;
+    return zelvarui::AllSucceed(m_panels, [set](IZelvarPanel_* p) { return p->LoadFromParamVault(set); });
 }
 
 bool TZelvarPage_::SaveToParamVault(platform::com::IUnknown* set)
 {
-    bool ok = true;
-    for (auto* p : m_panels)
-        ok = p->SaveToParamVault(set) && ok;
-    return ok;
+    return zelvarui::AllSucceed(m_panels, [set](IZelvarPanel_* p) { return p->SaveToParamVault(set); });
 }
 
 CGeneralPropPage::CGeneralPropPage(IModificationObserver_& observer, const TLayout_& layout)

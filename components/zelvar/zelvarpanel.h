@@ -35,6 +35,16 @@ QWidget* PlaceSeparator(QWidget* parent, const QRect& rect, int id);
 // Shows a refusal with the error icon and focuses the refused widget.
 void ShowRefusal(QWidget* parent, const zelvar::TRefusal_& refusal, QWidget* focus);
 
+// Runs `op` on every item, even after one failed; true when all succeeded.
+template <class Items, class Op>
+bool AllSucceed(const Items& items, Op op)
+{
+    bool ok = true;
+    for (auto* item : items)
+        ok = op(item) && ok;
+    return ok;
+}
+
 // The operations of a panel, in its elements' order.
 class TZelvarElements_ {
 public:
@@ -42,8 +52,14 @@ public:
     void BindToMemoryMap(std::span<std::uint8_t> image);
     void RepresentMemoryMap();
     void FormMemoryMap();
-    bool LoadFromParamVault(platform::com::IUnknown* set);
-    bool SaveToParamVault(platform::com::IUnknown* set);
+    bool LoadFromParamVault(platform::com::IUnknown* set)
+    {
+        return AllSucceed(m_elements, [set](TZelvarElement_* e) { return e->LoadFromParamVault(set); });
+    }
+    bool SaveToParamVault(platform::com::IUnknown* set)
+    {
+        return AllSucceed(m_elements, [set](TZelvarElement_* e) { return e->SaveToParamVault(set); });
+    }
 
 private:
     std::vector<TZelvarElement_*> m_elements;
