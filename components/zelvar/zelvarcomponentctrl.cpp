@@ -1,8 +1,8 @@
 #include "components/zelvar/zelvarcomponentctrl.h"
 
+#include "common/components/paramvaultof.h"
 #include "components/zelvar/zelvarmodule.h"
 #include "interfaces/parameterkeys.h"
-#include "interfaces/paramvault.h"
 #include "platform/base/clock.h"
 #include "platform/base/debug.h"
 
@@ -76,8 +76,8 @@ bool TZelvarComponentCtrl_::FormMemoryMap(EDestination_)
 bool TZelvarComponentCtrl_::LoadFromParamVault(IUnknown* set)
 {
     TInternalChangesMode_ guard(*this);
-    ComPtr<IParamVault_> vault;
-    if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())) || !vault)
+    const ComPtr<IParamVault_> vault = ParamVaultOf(set);
+    if (!vault)
         return true;
     // The pages' panels in page order: general, partition, zone features, zone alarm and fault
     // reactions, other-reaction faults and arming.
@@ -89,8 +89,8 @@ bool TZelvarComponentCtrl_::LoadFromParamVault(IUnknown* set)
 bool TZelvarComponentCtrl_::SaveToParamVault(IUnknown* set)
 {
     const bool result = CDeviceComponentCtrlBase_::SaveToParamVault(set);
-    ComPtr<IParamVault_> vault;
-    if (!set || FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())) || !vault)
+    const ComPtr<IParamVault_> vault = ParamVaultOf(set);
+    if (!vault)
         return result;
     bool written = zelvarui::AllSucceed(Pages(), [&vault](TZelvarPage_* p) { return p->SaveToParamVault(vault.get()); });
     written = SUCCEEDED(vault->put_ParameterValue(NParameterKeys_::Transmitter, BStr(std::u16string(m_table.tag)))) &&
