@@ -7,23 +7,11 @@
 #include <QKeyEvent>
 
 #include "interfaces/parameterkeys.h"
+#include "common/alarmpanels/uisupport.h"
 #include "platform/ui/help.h"
 #include "platform/ui/messagebox.h"
 
 using platform::com::IUnknown;
-
-namespace {
-
-// The window's identity, as the control id of the original window.
-void place(QWidget* widget, const QRect& rect, QWidget* parent, int id)
-{
-    widget->setParent(parent);
-    widget->setGeometry(rect);
-    widget->setObjectName(QString::number(id));
-    widget->show();
-}
-
-}  // namespace
 
 // --- TIntegerValueEdit_ ---
 
@@ -71,7 +59,7 @@ void TIntegerValueEdit_::SetValue(long value)
 bool TIntegerValueEdit_::Create(const QRect& rect, QWidget* parent, int id)
 {
     setCharLimit(m_maxChars);
-    place(this, rect, parent, id);
+    alarmpanels::PlaceChild(this, rect, parent, id);
     OnCreate();
     return true;
 }
@@ -205,7 +193,7 @@ bool TFixedItemsComboBox_::CreateList(const QPoint& topLeft, QWidget* parent, in
     clear();
     addItems(m_items);
     setCurrentIndex(0);
-    place(this, QRect(topLeft, QSize(m_width, cy_Closed)), parent, id);
+    alarmpanels::PlaceChild(this, QRect(topLeft, QSize(m_width, cy_Closed)), parent, id);
     return count() == m_items.size() && currentIndex() == 0;
 }
 
