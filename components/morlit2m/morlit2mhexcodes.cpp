@@ -1,5 +1,7 @@
 #include "morlit2mhexcodes.h"
 
+#include "common/alarmpanels/eventcode.h"
+
 namespace {
 using TError = IHEXCode_::THEXCodeConversionError_;
 }  // namespace
@@ -43,3 +45,67 @@ QString TMorlit2MEntranceOrExitDelayHEXCode_::GetStepViolationErrorMessage() con
 }
 
 TMorlit2MZoneConfigurationRegisterHEXCode_::~TMorlit2MZoneConfigurationRegisterHEXCode_() = default;
+
+TMorlit2MEventHEXCode_::~TMorlit2MEventHEXCode_() = default;
+
+QString TMorlit2MEventHEXCode_::GetCode() const
+{
+    const std::uint8_t* b = GetHEXCodeBytes();
+    try {
+        return QString(TEventCode_(b[0] | ((b[1] & 0x01u) << 8)));
+    } catch (const TEventCode_::TEventCodeConversionError_& e) {
+        throw TError(e.Message());
+    }
+}
+
+void TMorlit2MEventHEXCode_::SetCode(const QString& text)
+{
+    unsigned number = 0;
+    try {
+        number = TEventCode_(text);
+    } catch (const TEventCode_::TEventCodeConversionError_& e) {
+        throw TError(e.Message());
+    }
+    std::uint8_t* b = GetHEXCodeBytes();
+    b[0] = static_cast<std::uint8_t>(number & 0xFF);
+    b[1] = static_cast<std::uint8_t>((b[1] & 0x80) | (number >> 8));
+}
+
+int TMorlit2MEventHEXCode_::GetFrequency() const
+{
+    return (GetHEXCodeBytes()[1] & 0x80) ? 2 : 1;
+}
+
+void TMorlit2MEventHEXCode_::SetFrequency(unsigned char frequency)
+{
+    std::uint8_t& b = GetHEXCodeBytes()[1];
+    if (frequency == 1)
+        b = static_cast<std::uint8_t>(b & 0x7F);
+    else if (frequency == 2)
+        b = static_cast<std::uint8_t>(b | 0x80);
+}
+
+TMorlit2MObjectNumberHEXCode_::~TMorlit2MObjectNumberHEXCode_() = default;
+
+std::uint16_t TMorlit2MObjectNumberHEXCode_::GetObjectNumber() const
+{
+    const std::uint8_t* b = GetHEXCodeBytes();
+    const long number = b[0] + 256L * b[1];
+    try {
+        return TObjectNumber_(number);
+    } catch (const TInvalidValueException_& e) {
+        throw TError(e.Message());
+    }
+}
+
+void TMorlit2MObjectNumberHEXCode_::SetObjectNumber(std::uint16_t number)
+{
+    try {
+        TObjectNumber_::Validate(number);
+    } catch (const TInvalidValueException_& e) {
+        throw TError(e.Message());
+    }
+    std::uint8_t* b = GetHEXCodeBytes();
+    b[0] = static_cast<std::uint8_t>(number & 0xFF);
+    b[1] = static_cast<std::uint8_t>(number >> 8);
+}

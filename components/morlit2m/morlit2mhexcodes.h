@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "common/alarmpanels/hexcodes.h"
+#include "common/alarmpanels/objectnumber.h"
 
 // Autotest interval: 16-bit LE in units of 5 seconds, twelve per minute.
 class TMorlit2MAutoTestIntervalHEXCode_ : public IAutoTestIntervalHEXCode_, public virtual THEXCodeBase_ {
@@ -69,4 +70,30 @@ private:
         std::uint8_t& b = *GetHEXCodeBytes();
         b = static_cast<std::uint8_t>(on ? (b | mask) : (b & ~mask));
     }
+};
+
+// An event code and its transmit frequency in 2 bytes: byte 0 bits 0..7 of the code number, byte 1
+// bit 0 its bit 8 and bit 7 the frequency (set: 2); bits 1..6 read as nothing, written as 0.
+class TMorlit2MEventHEXCode_ : public virtual THEXCodeBase_ {
+public:
+    explicit TMorlit2MEventHEXCode_(std::uint8_t* bytes) : THEXCodeBase_(bytes) {}
+    TMorlit2MEventHEXCode_(const TMorlit2MEventHEXCode_&) = default;
+    ~TMorlit2MEventHEXCode_() override;
+
+    virtual QString GetCode() const;
+    virtual void SetCode(const QString& text);
+    virtual int GetFrequency() const;
+    // 1 or 2; anything else changes nothing.
+    virtual void SetFrequency(unsigned char frequency);
+};
+
+// An object number 1..8150, 16-bit LE.
+class TMorlit2MObjectNumberHEXCode_ : public virtual THEXCodeBase_ {
+public:
+    explicit TMorlit2MObjectNumberHEXCode_(std::uint8_t* bytes) : THEXCodeBase_(bytes) {}
+    TMorlit2MObjectNumberHEXCode_(const TMorlit2MObjectNumberHEXCode_&) = default;
+    ~TMorlit2MObjectNumberHEXCode_() override;
+
+    virtual std::uint16_t GetObjectNumber() const;
+    virtual void SetObjectNumber(std::uint16_t number);
 };

@@ -119,3 +119,54 @@ TEST(Morlit2MHexCodes, ZoneRegisterBits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Morlit2MHexCodes, EventCodeWithItsFrequencyBit)
+{
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        const char* code;
+        int frequency;
+    } reads[] = {
+        {{0x08, 0x80}, "AI", 2}, {{0xD2, 0x01}, "RY", 1}, {{0xFE, 0x01}, "TQ", 1}, {{0x00, 0x7E}, "AA", 1},
+        {{0xE1, 0x01}, "SN", 1}, {{0xFF, 0x81}, "", 2},  // 511 ("TR") reads as a code beyond the letters
+    };
+    for (const auto& r : reads) {
+        auto bytes = r.bytes;
+        TMorlit2MEventHEXCode_ code(bytes.data());
+        EXPECT_EQ(code.GetFrequency(), r.frequency);
+        if (*r.code)
+            EXPECT_EQ(code.GetCode(), QString::fromLatin1(r.code));
+    }
+    std::vector<std::uint8_t> bytes = {0xFF, 0xFF};
+    TMorlit2MEventHEXCode_ code(bytes.data());
+    code.SetCode(QStringLiteral("AB"));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x80}));  // bit 7 kept, bits 1..6 cleared
+    code.SetFrequency(3);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x80}));
+    code.SetFrequency(1);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x00}));
+    for (const char* bad : {"A1", "a", "ZZ", "ABC"}) {
+        EXPECT_FALSE(errorOf([&] { code.SetCode(QString::fromLatin1(bad)); }).isEmpty()) << bad;
+        EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x00})) << bad;
+    }
+    EXPECT_EQ(errorOf([&] { code.SetCode(QStringLiteral("A1")); }),
+              QStringLiteral("Код события должен состоять из двух заглавных латинских букв!!!"));
+}
+
+TEST(Morlit2MHexCodes, ObjectNumber)
+{
+    const QString range = QStringLiteral("Номер объекта должен принадлежать диапазону 1-8150!");
+    std::vector<std::uint8_t> bytes = {0x00, 0x00};
+    TMorlit2MObjectNumberHEXCode_ code(bytes.data());
+    EXPECT_EQ(errorOf([&] { code.GetObjectNumber(); }), range);
+    code.SetObjectNumber(8150);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xD6, 0x1F}));
+    EXPECT_EQ(code.GetObjectNumber(), 8150);
+    EXPECT_EQ(errorOf([&] { code.SetObjectNumber(8151); }), range);
+    EXPECT_EQ(errorOf([&] { code.SetObjectNumber(0); }), range);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xD6, 0x1F}));
+}
+
+}  // namespace
