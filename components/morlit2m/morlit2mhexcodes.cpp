@@ -109,3 +109,33 @@ void TMorlit2MObjectNumberHEXCode_::SetObjectNumber(std::uint16_t number)
     b[0] = static_cast<std::uint8_t>(number & 0xFF);
     b[1] = static_cast<std::uint8_t>(number >> 8);
 }
+
+TMorlit2MCSFormatAndZMFVersionHEXCode_::~TMorlit2MCSFormatAndZMFVersionHEXCode_() = default;
+
+long TMorlit2MCSFormatAndZMFVersionHEXCode_::GetCSFormat() const
+{
+    const long first = TCSFormatAndZMFVersionHEXCode_::GetCSFormat();
+    if (first != m_second.GetCSFormat())
+        throw TError("Не удалось считать формат станции.");
+    return first;
+}
+
+void TMorlit2MCSFormatAndZMFVersionHEXCode_::SetCSFormat(long format)
+{
+    TCSFormatAndZMFVersionHEXCode_::SetCSFormat(format);
+    m_second.SetCSFormat(format);
+}
+
+TZMFVersion_ TMorlit2MCSFormatAndZMFVersionHEXCode_::GetZMFVersion() const
+{
+    const TZMFVersion_ first = TCSFormatAndZMFVersionHEXCode_::GetZMFVersion();
+    if (first != m_second.GetZMFVersion())
+        throw TError("Не удалось считать используемую версию протокола ZMF.");
+    return first;
+}
+
+void TMorlit2MCSFormatAndZMFVersionHEXCode_::SetZMFVersion(int version)
+{
+    TCSFormatAndZMFVersionHEXCode_::SetZMFVersion(version);
+    m_second.SetZMFVersion(version);
+}

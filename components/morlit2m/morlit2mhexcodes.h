@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "common/alarmpanels/csformat.h"
 #include "common/alarmpanels/hexcodes.h"
 #include "common/alarmpanels/objectnumber.h"
 
@@ -96,4 +97,24 @@ public:
 
     virtual std::uint16_t GetObjectNumber() const;
     virtual void SetObjectNumber(std::uint16_t number);
+};
+
+// The central-station format and event-code format over the first copy (bytes 74..75), kept
+// equal to the second copy (98..99). Copies that differ cannot be read.
+class TMorlit2MCSFormatAndZMFVersionHEXCode_ : public TCSFormatAndZMFVersionHEXCode_ {
+public:
+    TMorlit2MCSFormatAndZMFVersionHEXCode_(std::uint8_t* first, std::uint8_t* second)
+        : THEXCodeBase_(first), TCSFormatAndZMFVersionHEXCode_(first), m_second(second)
+    {
+    }
+    ~TMorlit2MCSFormatAndZMFVersionHEXCode_() override;
+
+    long GetCSFormat() const override;
+    // The first copy, then the second.
+    void SetCSFormat(long format) override;
+    TZMFVersion_ GetZMFVersion() const override;
+    void SetZMFVersion(int version) override;
+
+private:
+    TCSFormatAndZMFVersionHEXCode_ m_second;
 };

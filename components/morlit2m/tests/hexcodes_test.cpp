@@ -170,3 +170,37 @@ TEST(Morlit2MHexCodes, ObjectNumber)
 }
 
 }  // namespace
+
+namespace {
+
+// Format 1792 with ZMF in both copies, then copies that disagree.
+TEST(Morlit2MHexCodes, CentralStationCopies)
+{
+    const QString formatText = QStringLiteral("Не удалось считать формат станции.");
+    const QString versionText = QStringLiteral("Не удалось считать используемую версию протокола ZMF.");
+    const struct {
+        std::vector<std::uint8_t> first, second;
+        QString formatError, versionError;
+    } cases[] = {
+        {{0x00, 0x07}, {0x00, 0x07}, {}, {}},
+        {{0x00, 0x07}, {0x00, 0x87}, {}, versionText},
+        {{0x00, 0x07}, {0x01, 0x07}, formatText, {}},
+        {{0x00, 0x08}, {0x01, 0x87}, formatText, versionText},
+    };
+    for (const auto& c : cases) {
+        auto first = c.first, second = c.second;
+        TMorlit2MCSFormatAndZMFVersionHEXCode_ code(first.data(), second.data());
+        EXPECT_EQ(errorOf([&] { code.GetCSFormat(); }), c.formatError);
+        EXPECT_EQ(errorOf([&] { code.GetZMFVersion(); }), c.versionError);
+    }
+    std::vector<std::uint8_t> first = {0x00, 0x07}, second = {0x33, 0x87};
+    TMorlit2MCSFormatAndZMFVersionHEXCode_ code(first.data(), second.data());
+    code.SetCSFormat(2048);
+    code.SetZMFVersion(fvNewZMF);
+    EXPECT_EQ(first, (std::vector<std::uint8_t>{0x00, 0x88}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(code.GetCSFormat(), 2048);
+    EXPECT_EQ(code.GetZMFVersion(), fvNewZMF);
+}
+
+}  // namespace
