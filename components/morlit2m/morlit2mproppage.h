@@ -3,7 +3,6 @@
 #include "platform/ui/propertysheet.h"
 
 class TMorlit2MPropPage_ : public platform::ui::PropertyPage {
-    Q_OBJECT
 public:
     explicit TMorlit2MPropPage_(QWidget* parent = nullptr);
 };
