@@ -154,7 +154,7 @@ bool TMorlit2MZonePropertiesEdit_::Create(const QString& caption, const QPoint& 
     for (int i = 0; i < 4; ++i)
         if (!m_events[static_cast<std::size_t>(i)]->Create(QString::fromUtf16(captions[i]), where[i], this, ids[i]))
             return false;
-    auto* delays = place(new QGroupBox(QStringLiteral("Задержки:")), QRect(QPoint(4, 333), QPoint(212, 438)));
+    auto* delays = place(new platform::ui::GroupBox(QStringLiteral("Задержки:")), QRect(QPoint(4, 333), QPoint(212, 438)));
     delays->setObjectName(QStringLiteral("9"));
     delays->lower();
     m_24hour = place(new QCheckBox(QStringLiteral("24-х часовой шлейф:")), QRect(QPoint(12, 349), QPoint(154, 368)));
