@@ -288,14 +288,6 @@ void TMorlit2MAddTouchMemoryKeyDlg_::OnInitDialog()
     FillKeyComboBox(true, true, -1);
 }
 
-bool TMorlit2MAddTouchMemoryKeyDlg_::IsAreaSelectable()
-{
-    try {
-        return m_keys && m_keys->GetTwoAreasFlag();
-    } catch (const TError&) {
-        return false;
-    }
-}
 
 void TMorlit2MAddTouchMemoryKeyDlg_::OnKeyWritten()
 {
@@ -347,7 +339,7 @@ int TMorlit2MEditTouchMemoryKeyDlg_::EditKey(int slot)
     return Run();
 }
 
-bool TMorlit2MEditTouchMemoryKeyDlg_::IsAreaSelectable()
+bool TMorlit2MTouchMemoryKeyDlgBase_::TwoAreasMode() const
 {
     try {
         return m_keys && m_keys->GetTwoAreasFlag();

@@ -94,6 +94,8 @@ protected:
     void Notify();
 
     TMorlit2MTouchMemoryKeysHEXCode_* Keys() const { return m_keys.get(); }
+    // The table's two-area flag; false when it cannot be read.
+    bool TwoAreasMode() const;
 
     ISerialPortSelector_* m_selector;
     IModificationObserver_* m_observer;
@@ -114,7 +116,7 @@ public:
 
 protected:
     void OnKeyWritten() override;
-    bool IsAreaSelectable() override;
+    bool IsAreaSelectable() override { return TwoAreasMode(); }
     void OnInitDialog() override;
 };
 
@@ -143,7 +145,7 @@ public:
 
 protected:
     void OnKeyWritten() override { accept(); }
-    bool IsAreaSelectable() override;
+    bool IsAreaSelectable() override { return TwoAreasMode(); }
     void OnInitDialog() override;
     QString CurrentKeyText(int slot) override;
     QString WriteKey(const TTouchMemoryKey_& key) override;

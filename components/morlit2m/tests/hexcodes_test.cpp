@@ -1,24 +1,18 @@
 // The Morlit-2M HEX codes: values both ways and the texts of refused values.
 #include <gtest/gtest.h>
 
+#include "morlit2mtestsupport.h"
+
 #include <vector>
 
 #include "morlit2mhexcodes.h"
 
 namespace {
 
-using TError = IHEXCode_::THEXCodeConversionError_;
+using morlit2mtest::errorOf;
+using morlit2mtest::keyText;
 
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return QString();
-}
+using TError = IHEXCode_::THEXCodeConversionError_;
 
 const QString kWholeMinutes = QStringLiteral("Интервал автотеста должен содержать целое число мин.!!!");
 const QString kAutoTestRange = QStringLiteral("Интервал автотеста должен принадлежать диапазону 0 - 5461 мин.!!!");
@@ -136,8 +130,9 @@ TEST(Morlit2MHexCodes, EventCodeWithItsFrequencyBit)
         auto bytes = r.bytes;
         TMorlit2MEventHEXCode_ code(bytes.data());
         EXPECT_EQ(code.GetFrequency(), r.frequency);
-        if (*r.code)
+        if (*r.code) {
             EXPECT_EQ(code.GetCode(), QString::fromLatin1(r.code));
+        }
     }
     std::vector<std::uint8_t> bytes = {0xFF, 0xFF};
     TMorlit2MEventHEXCode_ code(bytes.data());

@@ -1,12 +1,17 @@
 // The touch-memory key table over image bytes 10..66.
 #include <gtest/gtest.h>
 
+#include "morlit2mtestsupport.h"
+
 #include <array>
 #include <vector>
 
 #include "morlit2mtouchmemorykeys.h"
 
 namespace {
+
+using morlit2mtest::errorOf;
+using morlit2mtest::keyText;
 
 using TKeys = TMorlit2MTouchMemoryKeysHEXCode_;
 using TError = IHEXCode_::THEXCodeConversionError_;
@@ -21,28 +26,10 @@ const QString kSameArea =
 const QString kUndefined = QStringLiteral("Неопределённый TouchMemory-ключ во второй области!!!");
 const QString kTwoAreas = QStringLiteral("Некорректное значенияе флага использования двух областей!!!");
 
-// The slot text of a key whose ROM code starts with these seven bytes (family code first).
-QString keyText(std::array<std::uint8_t, 7> rom)
-{
-    std::uint8_t slot[8] = {0, rom[6], rom[5], rom[4], rom[3], rom[2], rom[1], rom[0]};
-    slot[0] = TKeys::KeyChecksum(slot);
-    return TKeys::KeyText(slot);
-}
 
 const QString kKeyA = keyText({0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
 const QString kKeyB = keyText({0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01});
 const QString kKeyC = keyText({0x01, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60});
-
-template <class F>
-QString errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const TError& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 class KeyTable : public testing::Test {
 protected:

@@ -3,6 +3,8 @@
 // the key reading through the simulator.
 #include <gtest/gtest.h>
 
+#include "morlit2mtestsupport.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
@@ -28,16 +30,13 @@ using platform::ui::Answer;
 
 namespace {
 
+using morlit2mtest::errorOf;
+using morlit2mtest::keyText;
+
 constexpr CLSID kDescriptor = makeGuid("{BE8360BC-4FC1-4EF7-BE31-30D5D184FDB7}");
 const QString kAreaFlagText = QStringLiteral("Некорректное значенияе флага использования двух областей!!!");
 const QString kReadHeader = QStringLiteral("Ошибка считывания карты памяти:\n");
 
-QString keyText(std::array<std::uint8_t, 7> rom)
-{
-    std::uint8_t slot[8] = {0, rom[6], rom[5], rom[4], rom[3], rom[2], rom[1], rom[0]};
-    slot[0] = TMorlit2MTouchMemoryKeysHEXCode_::KeyChecksum(slot);
-    return TMorlit2MTouchMemoryKeysHEXCode_::KeyText(slot);
-}
 const QString kKeyA = keyText({0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
 const QString kKeyB = keyText({0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01});
 
