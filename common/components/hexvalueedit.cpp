@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 
+#include "common/components/paramvaultof.h"
 #include "interfaces/paramvault.h"
 #include "platform/ui/help.h"
 #include "platform/ui/messagebox.h"
@@ -29,15 +30,6 @@ QString hexMask(int digits)
         mask += QLatin1Char('x');
     }
     return mask;
-}
-
-// IParamVault_ of a set; an empty pointer when it has none.
-ComPtr<IParamVault_> vaultOf(IUnknown* set)
-{
-    ComPtr<IParamVault_> vault;
-    if (set && FAILED(set->QueryInterface(IParamVault_::iid, vault.putVoid())))
-        vault.reset();
-    return vault;
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ bool THEXValueEdit_::LoadFromParamVault(IUnknown* set)
 {
     if (!set)
         return true;
-    const ComPtr<IParamVault_> vault = vaultOf(set);
+    const ComPtr<IParamVault_> vault = ParamVaultOf(set);
     if (!vault)
         return false;
     if (m_digits == 10) {
@@ -98,7 +90,7 @@ bool THEXValueEdit_::SaveToParamVault(IUnknown* set) const
 {
     if (!set)
         return true;
-    const ComPtr<IParamVault_> vault = vaultOf(set);
+    const ComPtr<IParamVault_> vault = ParamVaultOf(set);
     if (!vault)
         return false;
     const QString text = getText();

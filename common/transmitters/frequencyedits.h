@@ -1,0 +1,163 @@
+#pragma once
+// The edits in which the installer enters a transmitter frequency.
+//
+// TFrequencyNumericalValueEdit_: a masked edit showing kilohertz with three decimals
+//   ("### ###,###"), whose nine digits are the frequency in Hz; the model's correction function
+//   snaps it on leaving the field and after every load from a parameter set.
+// TFrequencyEdit_: a group for one frequency entered either as a number or as the raw HEX digits
+//   of its code ("Ввод HEX-кода"), converting through an owned IFrequencyHEXCode_ between the entry
+//   and the image; it can mirror itself into another frequency edit.
+// TSimpleFrequencyEdit_: a group with the numeric entry only.
+//
+// Keys are kept by reference: pass the constants of interfaces/parameterkeys.h.
+#include <cstdint>
+#include <memory>
+
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+#include "common/components/hexvalueedit.h"
+#include "common/components/modification.h"
+#include "common/components/newmaskedit.h"
+#include "common/transmitters/frequencyhexcode.h"
+#include "interfaces/devicecomponent.h"
+#include "interfaces/parameterkeys.h"
+#include "platform/ui/groupbox.h"
+
+struct IParamVault_;
+class QCheckBox;
+class QLabel;
+
+class TFrequencyNumericalValueEdit_ : public NewMaskEdit {
+    Q_OBJECT
+public:
+    static constexpr int HelpContext = 106;
+
+    TFrequencyNumericalValueEdit_(TFrequencyCorrection_ correction, const TParameterKey_& numericKey,
+                                  const TParameterKey_& legacyKey);
+    // One key for both.
+    TFrequencyNumericalValueEdit_(TFrequencyCorrection_ correction, const TParameterKey_& key);
+
+    // The nine entry digits read as one number: the frequency in Hz.
+    virtual std::int32_t GetValue() const;
+    // Places the edit at `rect` of `parent` and shows it; `id` becomes its object name.
+    virtual void Create(const QRect& rect, QWidget* parent, int id);
+
+    // Shows the value as nine digits with leading zeros.
+    void SetValue(std::int32_t frequency);
+    // Passes the value through the correction function; a changed value is written, with a beep.
+    void Correct();
+
+    // Reads the legacy key, or the numeric key when the legacy key holds no value; a value that
+    // reads as kilohertz becomes the edit's value; then the correction runs. True exactly when the
+    // value came from the numeric key. A null set reads nothing (the correction still runs).
+    bool LoadFromParamVault(IParamVault_* vault);
+    // Writes the kilohertz text under the legacy key in numeric entry, else under the numeric key.
+    // False when the set refuses the value; a null set writes nothing.
+    bool SaveToParamVault(IParamVault_* vault, bool numericalEntry) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    TFrequencyCorrection_ m_correction;
+    TParameterKey_ m_numericKey;
+    TParameterKey_ m_legacyKey;
+};
+
+class TFrequencyEdit_ : public platform::ui::GroupBox, public TModifiableBase_ {
+    Q_OBJECT
+public:
+    static constexpr QSize sz_Control{290, 80};
+    enum : int {
+        IDC_CHECKBOX_HEXCODEEDITING = 1,
+        IDC_LABEL_FREQUENCYNUMERICALVALUE = 2,
+        IDC_EDIT_FREQUENCYNUMERICALVALUE = 3,
+        IDC_LABEL_HEXCODE = 4,
+        IDC_EDIT_HEXCODE = 5,
+    };
+    static constexpr int CheckBoxHelpContext = 105;
+
+    // `digits` is the number of HEX digits of the code; a ten-digit code is stored in the set as
+    // five pairs under hexKey1..hexKey5, any other length under hexKey.
+    TFrequencyEdit_(int digits, TFrequencyCorrection_ correction, int helpContext, const TParameterKey_& numericKey,
+                    const TParameterKey_& legacyKey, const TParameterKey_& hexKey, const TParameterKey_& hexKey1,
+                    const TParameterKey_& hexKey2, const TParameterKey_& hexKey3, const TParameterKey_& hexKey4,
+                    const TParameterKey_& hexKey5, IModificationObserver_& observer);
+    ~TFrequencyEdit_() override;
+
+    // A visible group of sz_Control at `topLeft` of `parent`; `id` becomes its object name.
+    bool Create(const QString& caption, const QPoint& topLeft, QWidget* parent, int id);
+
+    // Takes the code over and deletes the one held before, unless it is the same object.
+    void SetHEXCode(std::unique_ptr<IFrequencyHEXCode_> code);
+    bool HasHEXCode() const { return m_code != nullptr; }
+
+    // Image to screen: shows the code's frequency and HEX digits and returns the HEX digits. A code
+    // that denotes no frequency switches to HEX entry and shows the reading error. Without a code:
+    // shows nothing and returns an empty text.
+    virtual QString RepresentMemoryMap();
+    // Screen to image through the code, from the HEX digits in HEX entry, else from the number.
+    // False after showing the forming error; false without a code. For the programmer or the
+    // device, a code that may need manual tuning shows the notice and still succeeds.
+    virtual bool FormMemoryMap(EDestination_ destination);
+    // The mirror follows this edit's entry mode and texts and is disabled; null releases (and
+    // enables) the previous one. The mirror is not owned.
+    virtual void SetMirror(TFrequencyEdit_* mirror);
+    virtual bool isNumericalValue() const;
+    // The HEX edit's entry digits.
+    virtual QString GetFrequencyHEXCode() const;
+
+    std::int32_t GetFrequencyNumericalValue() const;
+    // Switches to numeric entry and shows the value.
+    void SetFrequencyNumericalValue(std::int32_t frequency);
+
+    // The number (HEX entry when it came from the numeric key), then the HEX digits.
+    bool LoadFromParamVault(IParamVault_* vault);
+    bool SaveToParamVault(IParamVault_* vault) const;
+
+    QCheckBox* HEXCodeEditingCheckBox() const { return m_hexCodeEditing; }
+    TFrequencyNumericalValueEdit_* NumericalValueEdit() const { return m_numericalValue; }
+    THEXValueEdit_* HEXCodeEdit() const { return m_hexCode; }
+    TFrequencyEdit_* Mirror() const { return m_mirror; }
+
+private:
+    // Shows the entry of the check box's state here, then along the mirror chain.
+    void DepictEntryMode();
+    void ShowEntryMode();
+    void OnChildChanged(QWidget* child, platform::ui::ChangeNotice notice);
+
+    QCheckBox* m_hexCodeEditing;
+    QLabel* m_numericalValueLabel;
+    TFrequencyNumericalValueEdit_* m_numericalValue;
+    QLabel* m_hexCodeLabel;
+    THEXValueEdit_* m_hexCode;
+    std::unique_ptr<IFrequencyHEXCode_> m_code;
+    QPointer<TFrequencyEdit_> m_mirror;
+};
+
+class TSimpleFrequencyEdit_ : public platform::ui::GroupBox, public TModifiableBase_ {
+    Q_OBJECT
+public:
+    static constexpr QSize sz_Control{155, 52};
+    enum : int { IDC_EDIT_FREQUENCYNUMERICALVALUE = 1 };
+
+    TSimpleFrequencyEdit_(TFrequencyCorrection_ correction, const TParameterKey_& key, IModificationObserver_& observer);
+
+    // A visible group of sz_Control at `topLeft` of `parent`; `id` becomes its object name.
+    bool Create(const QString& caption, const QPoint& topLeft, QWidget* parent, int id);
+
+    std::int32_t GetFrequencyNumericalValue() const;
+    void SetFrequencyNumericalValue(std::int32_t frequency);
+
+    bool LoadFromParamVault(IParamVault_* vault);
+    bool SaveToParamVault(IParamVault_* vault) const;
+
+    TFrequencyNumericalValueEdit_* NumericalValueEdit() const { return m_numericalValue; }
+
+private:
+    TFrequencyNumericalValueEdit_* m_numericalValue;
+};

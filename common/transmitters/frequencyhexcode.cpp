@@ -1,0 +1,3 @@
+#include "common/transmitters/frequencyhexcode.h"
+
+IFrequencyHEXCode_::~IFrequencyHEXCode_() = default;
