@@ -13,6 +13,7 @@
 #include "common/alarmpanels/objectnumber.h"
 #include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "support.h"
 #include "platform/ui/render.h"
 #include "tests/support/fakeparamvault.h"
 #include "tests/support/testsupport.h"
@@ -27,17 +28,6 @@ const QString kReadHeader = QStringLiteral("Ошибка считывания к
 const QString kFormHeader = QStringLiteral("Ошибка формирования карты памяти:\n");
 const QString kFormatMessage = QStringLiteral("Формат станции должен быть числом из диапазона 1792-2048.");
 const QString kNotBound = QStringLiteral("Параметры группы не связаны с картой памяти.");
-
-template <class F>
-std::optional<QString> errorOf(F&& f)
-{
-    try {
-        f();
-        return std::nullopt;
-    } catch (const Error& e) {
-        return e.Message();
-    }
-}
 
 TEST(ObjectNumber, RangeOneTo8150)
 {
@@ -84,12 +74,12 @@ TEST(CSFormatHEXCode, FormatAndEventCodeFormatShareTwoBytes)
     for (const SetCase& c : sets) {
         SCOPED_TRACE(c.format);
         bytes = c.before;
-        EXPECT_EQ(errorOf([&] { code.SetCSFormat(c.format); }), c.error);
+        EXPECT_EQ(aptest::conversionErrorOf([&] { code.SetCSFormat(c.format); }), c.error);
         EXPECT_EQ(bytes, c.after);
     }
     for (const Bytes& word : {Bytes{0x00, 0x00}, Bytes{0xFF, 0x06}, Bytes{0x01, 0x88}}) {
         bytes = word;
-        EXPECT_EQ(errorOf([&] { code.GetCSFormat(); }), kFormatMessage);
+        EXPECT_EQ(aptest::conversionErrorOf([&] { code.GetCSFormat(); }), kFormatMessage);
     }
     bytes = {0x00, 0x08};
     code.SetZMFVersion(fvNewZMF);
@@ -106,8 +96,8 @@ TEST(CSFormatHEXCode, FormatAndEventCodeFormatShareTwoBytes)
     bytes = {0x04, 0x07};
     EXPECT_EQ(word.GetCSFormat(), 1796);
     bytes = {0x00, 0xF8};
-    EXPECT_EQ(errorOf([&] { word.GetCSFormat(); }), wordMessage);
-    EXPECT_EQ(errorOf([&] { word.SetCSFormat(2049); }), wordMessage);
+    EXPECT_EQ(aptest::conversionErrorOf([&] { word.GetCSFormat(); }), wordMessage);
+    EXPECT_EQ(aptest::conversionErrorOf([&] { word.SetCSFormat(2049); }), wordMessage);
     EXPECT_EQ(bytes, (Bytes{0x00, 0xF8}));
     word.SetCSFormat(2048);
     EXPECT_EQ(bytes, (Bytes{0x00, 0x08}));
