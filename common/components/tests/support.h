@@ -14,6 +14,7 @@
 #include "platform/com/unknown.h"
 #include "platform/com/variant.h"
 #include "platform/ui/windowmessage.h"
+#include "tests/support/fakeparamvault.h"
 
 namespace cctest {
 
@@ -43,41 +44,7 @@ public:
     std::vector<Message> messages;
 };
 
-// A parameter set held in a map; Clear can be made to fail.
-class FakeParamVault final : public platform::com::ComObject<IParamVault_> {
-public:
-    std::map<QString, QString> values;
-    bool failClear = false;
-
-    platform::com::HRESULT Invoke(platform::com::DISPID, std::uint16_t, std::vector<platform::com::Variant>&,
-                                  platform::com::Variant*, platform::com::ExcepInfo*) override
-    {
-        return platform::com::E_NOTIMPL;
-    }
-    platform::com::HRESULT LoadFromFile(const platform::com::BStr&, platform::com::VARIANT_BOOL) override
-    {
-        return platform::com::E_NOTIMPL;
-    }
-    platform::com::HRESULT SaveToFile(const platform::com::BStr&) override { return platform::com::E_NOTIMPL; }
-    platform::com::HRESULT get_ParameterValue(const platform::com::BStr& name, platform::com::BStr* value) override
-    {
-        const auto it = values.find(name.toQString());
-        *value = it == values.end() ? platform::com::BStr() : platform::com::BStr::fromQString(it->second);
-        return platform::com::S_OK;
-    }
-    platform::com::HRESULT put_ParameterValue(const platform::com::BStr& name, const platform::com::BStr& value) override
-    {
-        values[name.toQString()] = value.toQString();
-        return platform::com::S_OK;
-    }
-    platform::com::HRESULT Clear() override
-    {
-        if (failClear)
-            return platform::com::E_FAIL;
-        values.clear();
-        return platform::com::S_OK;
-    }
-};
+using tarselsa::test::FakeParamVault;
 
 // A byte array of `size` bytes, each set to its index, owned by the test (as the image object).
 class TestImage {
