@@ -10,6 +10,7 @@
 #include "common/alarmpanels/eventhexcode.h"
 #include "common/alarmpanels/eventhexcoderules.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "support.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -21,17 +22,6 @@ const QString kObjectMessage = QStringLiteral("Номер объекта дол�
 const QString kCheckSumMessage = QStringLiteral("Несовпадение контрольной суммы.");
 const QString kRangeMessage = QStringLiteral("Код события должен входить в диапазон \"AA\"-\"TQ\".");
 const QString kSymbolsMessage = QStringLiteral("Код события должен состоять из двух заглавных латинских букв!!!");
-
-template <class F>
-std::optional<QString> errorOf(F&& f)
-{
-    try {
-        f();
-        return std::nullopt;
-    } catch (const Error& e) {
-        return e.Message();
-    }
-}
 
 // Bytes of a code whose plain value names `object` (no range check), with a correct check value.
 Bytes forge(TZMFVersion_ format, std::uint16_t eventNumber, std::uint16_t object, std::uint8_t loByte)
@@ -131,7 +121,7 @@ TEST(EventHEXCode, FieldsAreCheckedAndRefusalsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         image = Bytes{0x11, 0x22, 0x33, 0x44, 0x55};
-        EXPECT_EQ(errorOf([&] { code.Codify(fvZMF, c.object, 0x10, QString::fromLatin1(c.text)); }), c.error);
+        EXPECT_EQ(aptest::conversionErrorOf([&] { code.Codify(fvZMF, c.object, 0x10, QString::fromLatin1(c.text)); }), c.error);
         if (c.error) {
             EXPECT_EQ(image, (Bytes{0x11, 0x22, 0x33, 0x44, 0x55})) << "nothing is written";
         }
@@ -150,7 +140,7 @@ TEST(EventHEXCode, DecodeFailsOnTheCheckValueBeforeAnyFieldAndOnObjectsOutOfRang
         TEventHEXCode_ reader(corrupt.data());
         reader.SetObjectParameters(9, 0xA0);
         reader.SetCode(QStringLiteral("BB"));
-        EXPECT_EQ(errorOf([&] { reader.Decode(fvNewZMF); }), kCheckSumMessage);
+        EXPECT_EQ(aptest::conversionErrorOf([&] { reader.Decode(fvNewZMF); }), kCheckSumMessage);
         EXPECT_EQ(std::uint16_t{reader.GetObjectNumber()}, 9);
         EXPECT_EQ(reader.GetCSFormatLoByte(), 0xA0);
         EXPECT_EQ(reader.GetCode(), "BB");
@@ -161,7 +151,7 @@ TEST(EventHEXCode, DecodeFailsOnTheCheckValueBeforeAnyFieldAndOnObjectsOutOfRang
             SCOPED_TRACE(testing::Message() << "object " << object << " format " << int{format});
             Bytes forged = forge(format, 3, object, 0x48);
             TEventHEXCode_ reader(forged.data());
-            EXPECT_EQ(errorOf([&] { reader.Decode(format); }), kObjectMessage);
+            EXPECT_EQ(aptest::conversionErrorOf([&] { reader.Decode(format); }), kObjectMessage);
             EXPECT_EQ(reader.GetCSFormatLoByte(), 0x48) << "the low byte is read before the object";
             EXPECT_EQ(std::uint16_t{reader.GetObjectNumber()}, 1);
         }
