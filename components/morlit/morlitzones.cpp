@@ -32,7 +32,7 @@ void PlaceLabel(platform::ui::GroupBox& box, QLabel& label, const QString& text,
 }
 
 // An inner frame of a zone group, behind the controls it frames.
-void PlaceFrame(platform::ui::GroupBox& box, QGroupBox& frame, const QString& caption, QPoint from, QPoint to, int id)
+void PlaceFrame(platform::ui::GroupBox& box, platform::ui::GroupBox& frame, const QString& caption, QPoint from, QPoint to, int id)
 {
     frame.setTitle(caption);
     frame.setObjectName(QString::number(id));

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 
 #include "common/alarmpanels/eventcodeedit.h"
@@ -114,14 +113,14 @@ private:
 
     QLabel m_initialStateLabel;
     TInitialStateComboBox_ m_initialState;
-    QGroupBox m_eventsBox;
+    platform::ui::GroupBox m_eventsBox;
     QLabel m_alarmLabel;
     TEventCodeEdit_ m_alarm;
     QLabel m_restoreLabel;
     TEventCodeEdit_ m_restore;
     QLabel m_frequencyLabel;
     TFrequencyComboBox_ m_frequency;
-    QGroupBox m_delaysBox;
+    platform::ui::GroupBox m_delaysBox;
     QCheckBox m_24hour;
     QLabel m_entranceDelayLabel;
     TSmartByteValueEdit_ m_entranceDelay;
@@ -181,7 +180,7 @@ public:
     bool onKillActive() override;
 
     TSmartByteValueEdit_& ExitTimeEdit() { return m_exitTime; }
-    QGroupBox& ExitDelayBox() { return m_exitDelayBox; }
+    platform::ui::GroupBox& ExitDelayBox() { return m_exitDelayBox; }
 
 private:
     bool Create();
@@ -191,7 +190,7 @@ private:
     IModificationObserver_& m_observer;
     TMorlitZonesHEXCodes_ m_codes;
     std::array<TMorlitZonePropertiesEdit_, NMorlit_::Zones> m_zones;
-    QGroupBox m_exitDelayBox;
+    platform::ui::GroupBox m_exitDelayBox;
     QLabel m_exitTimeLabel;
     TSmartByteValueEdit_ m_exitTime;
 };
