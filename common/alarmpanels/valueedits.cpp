@@ -1,5 +1,7 @@
 #include "common/alarmpanels/valueedits.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
