@@ -5,7 +5,6 @@
 #include "common/alarmpanels/uisupport.h"
 #include "morlitdevice.h"
 #include "platform/ui/fonts.h"
-#include "platform/ui/help.h"
 
 using namespace NMorlit_;
 using TError = IHEXCode_::THEXCodeConversionError_;
@@ -283,7 +282,6 @@ TMorlitZonesPropertyPage_::TMorlitZonesPropertyPage_(IModificationObserver_& obs
 {
     setWindowTitle(QStringLiteral("Шлейфы"));
     setFont(platform::ui::dialogFont(8));
-    platform::ui::setHelpContext(this, TMorlitDevicePropertyPage_::HelpContext);
     for (int z = 0; z < Zones; ++z) {
         const auto i = static_cast<std::size_t>(z);
         m_zones[i].SetObservers(&observer, this);
