@@ -1,0 +1,50 @@
+#pragma once
+// The one page of the GSM transmitter 1.0: four telephone numbers, no checks.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "common/components/modification.h"
+#include "interfaces/parameterkeys.h"
+#include "interfaces/paramvault.h"
+#include "platform/ui/groupbox.h"
+#include "platform/ui/propertysheet.h"
+
+class TGsmLineEdit_;
+
+// A group box with one telephone edit of 16 characters.
+class TSimplePhoneEdit : public platform::ui::GroupBox, public TModifiableBase_ {
+    Q_OBJECT
+public:
+    static constexpr QSize Size{155, 52};
+
+    TSimplePhoneEdit(IModificationObserver_& observer, TParameterKey_ key);
+
+    void Create(const QString& caption, QPoint topLeft, QWidget* parent, int id);
+
+    TGsmLineEdit_* Edit() const { return m_edit; }
+    TParameterKey_ Key() const { return m_key; }
+
+private:
+    TParameterKey_ m_key;
+    TGsmLineEdit_* m_edit = nullptr;
+};
+
+class CPindrelGSM10PropPage : public platform::ui::PropertyPage, public TModifiableBase_ {
+    Q_OBJECT
+public:
+    explicit CPindrelGSM10PropPage(IModificationObserver_& observer);
+
+    // The four telephone fields (16 bytes each) in the bound image.
+    void LinkToMemoryMap(std::array<std::span<std::uint8_t>, 4> fields);
+    bool RepresentMemoryMap();
+    bool FormMemoryMap();
+    void LoadFromParamVault(IParamVault_& set);
+    void SaveToParamVault(IParamVault_& set);
+
+    TSimplePhoneEdit& Phone(int index) { return *m_phones[static_cast<std::size_t>(index)]; }
+
+private:
+    std::array<TSimplePhoneEdit*, 4> m_phones{};
+    std::array<std::span<std::uint8_t>, 4> m_fields{};
+};

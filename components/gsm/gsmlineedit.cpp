@@ -1,0 +1,38 @@
+#include "components/gsm/gsmlineedit.h"
+
+#include <QValidator>
+
+namespace {
+
+// The line edit undoes a user change that makes an acceptable text invalid; a text set by the
+// program is never undone.
+class TLimitValidator_ : public QValidator {
+public:
+    explicit TLimitValidator_(TGsmLineEdit_* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > m_edit->CharLimit())
+            return Invalid;
+        if (m_edit->DigitsOnly())
+            for (const QChar c : input)
+                if (c < u'0' || c > u'9')
+                    return Invalid;
+        return Acceptable;
+    }
+
+private:
+    TGsmLineEdit_* m_edit;
+};
+
+}  // namespace
+
+TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new TLimitValidator_(this));
+}
+
+void TGsmLineEdit_::SetCharLimit(int limit)
+{
+    m_limit = limit > 0 ? limit : 32767;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// The GSM transmitters 3.0, 2.0, 1.2, 1.1 and 1.0 at byte level: the per-model table, the SIM block
+// layout, the field codecs, the default writer and the 1.0 normaliser, recognition, the transmit
+// modes with the enable matrix, and the checks that run before the groups write their fields.
+// Plain logic over byte spans and value structs: no widget.
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include <QString>
+
+#include "interfaces/parameterkeys.h"
+
+namespace gsm {
+
+enum class EGsmModel_ { Gsm30, Gsm20, Gsm12, Gsm11, Gsm10 };
+
+inline constexpr std::size_t kImageSize = 512;
+inline constexpr std::size_t kBlockSize = 256;
+inline constexpr std::size_t kSim2Offset = 256;
+inline constexpr std::size_t kSignatureOffset = 510;
+inline constexpr std::uint8_t kSignatureMarker = 0xAA;
+
+// The 1.0 telephone fields: four blank-padded texts of 16 bytes.
+inline constexpr std::size_t kGsm10PhoneOffset = 256;
+inline constexpr std::size_t kPhoneWidth = 16;
+
+enum class ESim_ { Sim1 = 1, Sim2 = 2 };
+
+struct TGsmModelInfo_ {
+    EGsmModel_ model;
+    std::u16string_view title;    // DeviceTitle
+    std::u16string_view tag;      // value of "Transmitter"; also the voice group's message caption
+    std::uint8_t modelByte;       // image byte 511
+    int simCount;                 // 0 for 1.0
+    bool hasCsd;                  // the CSD receipt interval and modes 5 to 7
+    bool hasSimSwitch;            // the forced switch interval of the two-SIM models
+    bool hasDns;                  // the DNS address row of the GPRS group
+    std::span<const int> modes;   // combo order
+    int modeDropDownBottom;       // bottom edge of the combo rectangle
+    std::u16string_view voiceCaption;
+    std::u16string_view phoneRequiredMessage;
+    std::u16string_view autotestMessage;
+};
+
+const TGsmModelInfo_& ModelInfo(EGsmModel_ model);
+
+inline QString ToQString(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// --- Image ---
+
+// Bytes 510 and 511 hold 0xAA and the model byte; false for a shorter image.
+bool HasSignature(EGsmModel_ model, std::span<const std::uint8_t> image);
+// The default writer (3.0 to 1.1): an image without the model's signature gets the default blocks,
+// the blank filler of the one-SIM models and the signature; an image with it is left alone.
+// The 1.0 normaliser: every byte but the telephone numbers (256-319) is rewritten.
+// The image holds at least kImageSize bytes.
+void AdjustImage(EGsmModel_ model, std::span<std::uint8_t> image);
+// The default SIM block of a model (3.0 to 1.1); for the SIM2 block of 3.0 and 2.0 bytes 254-255
+// are the signature.
+std::array<std::uint8_t, kBlockSize> DefaultSimBlock(EGsmModel_ model, ESim_ sim);
+
+// --- Fields of a SIM block ---
+
+enum class EGsmField_ : int {
+    TransmitterMode,
+    SimSwitchInterval,
+    // voice group, row order
+    Phone1,
+    Phone2,
+    Phone3,
+    Phone4,
+    MoveSuccessNumber,
+    RingCount,
+    RingInterval,
+    HandshakeInterval,
+    KissOffInterval,
+    NoKissOffRetry,
+    CsdAckInterval,
+    // GPRS group, row order
+    Apn,
+    Login,
+    Password,
+    DnsAddress,
+    SessionInterval,
+    ServerHost,
+    ServerPort,
+    AckInterval,
+    SendRetry,
+    TestInterval,
+    ObjectNumber,
+    Count
+};
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(EGsmField_::Count);
+using TGsmFieldSet_ = std::bitset<kFieldCount>;
+constexpr std::size_t Index(EGsmField_ f) { return static_cast<std::size_t>(f); }
+
+enum class EGsmEncoding_ {
+    ModeByte,      // unsigned byte
+    Byte,          // signed byte
+    Word,          // signed 16-bit little-endian
+    Flag,          // 0 off, else on; written 1 or 0
+    PaddedText,    // characters then blanks, no terminator
+    ZeroText,      // characters, a NUL, then blanks
+    ObjectNumber,  // four hexadecimal digits, blank-padded
+};
+
+struct TGsmField_ {
+    EGsmField_ field;
+    std::uint8_t offset;
+    std::uint8_t width;
+    EGsmEncoding_ encoding;
+    TParameterKey_ key1;  // SIM1 (and the one-SIM models)
+    TParameterKey_ key2;  // SIM2
+    std::u16string_view label;
+    long defaultNumber;              // numbers, flag, mode
+    std::u16string_view defaultText; // texts
+};
+
+const TGsmField_& Field(EGsmField_ field);
+// The fields a model has (none for 1.0).
+bool HasField(EGsmModel_ model, EGsmField_ field);
+TParameterKey_ Key(EGsmField_ field, ESim_ sim);
+// Characters an edit takes by typing: integer edits as the groups give them; texts as their
+// fields hold them (width minus 1 for zero-terminated texts).
+int CharLimit(EGsmModel_ model, ESim_ sim, EGsmField_ field);
+bool IsNumeric(EGsmField_ field);
+bool IsText(EGsmField_ field);
+// The largest value the field's bytes hold: 127 for a signed byte, 32767 for a word.
+long MaximumValue(EGsmField_ field);
+
+// --- Codecs ---
+
+// Bytes 0x00..0xFF as the system's code page (Windows-1251) and back; a character without a byte
+// is written as "?".
+QString DecodeText(std::span<const std::uint8_t> bytes);
+std::optional<std::uint8_t> EncodeChar(QChar c);
+
+// The field's bytes up to the first NUL, never beyond the field.
+QString ReadText(std::span<const std::uint8_t> field);
+// What a text edit shows of a text: zero-terminated fields show it whole; blank-padded ones cut it
+// before its first blank within the width, or else to the width.
+QString ShowFieldText(const QString& text, bool zeroTerminated, std::size_t width);
+// Every byte of the field: the text's characters, a NUL (zero-terminated), blanks. A text longer
+// than the field is cut to the width.
+void WriteText(std::span<std::uint8_t> field, const QString& text, bool zeroTerminated);
+// Leading "0" characters dropped.
+QString ReadObjectNumber(std::span<const std::uint8_t> field);
+// Upper case, "0"s in front up to four characters, the first four written.
+void WriteObjectNumber(std::span<std::uint8_t> field, const QString& text);
+// Signed byte (size 1) or signed little-endian word (size 2).
+long ReadNumber(std::span<const std::uint8_t> field);
+// The low 8 or 16 bits.
+void WriteNumber(std::span<std::uint8_t> field, long value);
+
+// Strict parsing: the whole text (no blanks, no sign for hexadecimal) must be the number.
+std::optional<long> ParseDecimal(const QString& text);
+std::optional<long> ParseHex(const QString& text);
+
+// --- Transmit modes ---
+
+QString ModeText(int mode);
+bool OffersMode(EGsmModel_ model, int mode);
+// The mode a byte or a parameter value selects: the value when the model offers it, else 3.
+int EffectiveMode(EGsmModel_ model, long value);
+// Is the edit of `field` enabled in `mode`? Fields outside the matrix (the mode and the switch
+// interval) are always enabled.
+bool IsFieldEnabled(EGsmModel_ model, int mode, EGsmField_ field);
+
+// --- Values and checks ---
+
+// What the edits of one SIM page hold: texts as shown, numbers as the integer edits answer, the
+// check box as 1 or 0, the mode as selected.
+struct TGsmSimValues_ {
+    std::array<QString, kFieldCount> text{};
+    std::array<long, kFieldCount> number{};
+
+    QString& Text(EGsmField_ f) { return text[Index(f)]; }
+    const QString& Text(EGsmField_ f) const { return text[Index(f)]; }
+    long& Number(EGsmField_ f) { return number[Index(f)]; }
+    long Number(EGsmField_ f) const { return number[Index(f)]; }
+};
+
+struct TGsmCheckResult_ {
+    bool accepted = true;
+    QString message;          // the refusal's message
+    EGsmField_ focus{};       // the edit to focus on refusal
+    TGsmFieldSet_ corrected;  // values the check put back (they go into the edits)
+    TGsmFieldSet_ keep;       // fields whose bytes stay as they are
+};
+
+// The conditions of one check run: which edits are enabled, which are hidden.
+struct TGsmFieldStates_ {
+    TGsmFieldSet_ enabled;
+    TGsmFieldSet_ hidden;
+    bool Enabled(EGsmField_ f) const { return enabled[Index(f)] && !hidden[Index(f)]; }
+};
+// The states the page gives its edits in `mode`: the matrix, and the hidden SIM2 subscriber number.
+TGsmFieldStates_ FieldStates(EGsmModel_ model, ESim_ sim, int mode);
+
+// The transmit-mode group: the switch interval is 0 or 10 to 99.
+TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& values);
+// The GPRS group, then the field limits of its texts and numbers.
+TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+// The voice group, then its telephone numbers and number limits.
+TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+
+// The fields of a group in row order (the model's own).
+std::span<const EGsmField_> GprsRows();
+std::span<const EGsmField_> VoiceRows();
+
+}  // namespace gsm

@@ -1,0 +1,562 @@
+// The GSM transmitter controls and modules: descriptors and registration through the registry, the
+// controls through their dispatch contract with their pages, groups and parameter sets.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "components/gsm/gsm10ctrl.h"
+#include "components/gsm/gsmmodules.h"
+#include "components/gsm/gsmsimctrl.h"
+#include "common/components/devicecontrolfactory.h"
+#include "interfaces/devicecomponent.h"
+#include "interfaces/paramvault.h"
+#include "paramvault/tslfile.h"
+#include "paramvault/windows1251.h"
+#include "platform/com.h"
+#include "platform/registry/registry.h"
+#include "platform/registry/testregistry.h"
+#include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
+#include "tests/support/fakeparamvault.h"
+#include "tests/support/testsupport.h"
+
+using namespace platform::com;
+using namespace gsm;
+using F = EGsmField_;
+using M = EGsmModel_;
+using platform::reg::Hive;
+using platform::reg::Registry;
+using platform::ui::Answer;
+using tarselsa::test::FakeParamVault;
+using Bytes = std::vector<std::uint8_t>;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+QString guidToString(const Guid& g) { return QString::fromStdString(g.toString()); }
+
+const M kModels[] = {M::Gsm30, M::Gsm20, M::Gsm12, M::Gsm11, M::Gsm10};
+
+QString moduleFile(M model)
+{
+    const auto& t = ModuleTable(model);
+    return QFileInfo(tarselsa::test::libDir() + "/lib" + ToQString(t.appIdName) + ".so").absoluteFilePath();
+}
+
+// The host's image: a byte array shared with the control.
+class Image {
+public:
+    explicit Image(std::uint32_t size = kImageSize, std::uint8_t fill = 0)
+    {
+        safeArrayCreate(VT_UI1, 0, size, &m_array);
+        safeArrayLock(m_array);
+        std::fill_n(bytes(), size, fill);
+    }
+    ~Image()
+    {
+        safeArrayUnlock(m_array);
+        safeArrayDestroy(m_array);
+    }
+    Variant variant() const { return Variant::sharingArray(m_array); }
+    std::uint8_t* bytes() const { return static_cast<std::uint8_t*>(m_array->data); }
+    Bytes copy() const { return {bytes(), bytes() + m_array->count}; }
+    void set(const Bytes& b) { std::copy(b.begin(), b.end(), bytes()); }
+    Bytes slice(std::size_t from, std::size_t n) const { return {bytes() + from, bytes() + from + n}; }
+
+private:
+    SafeArray* m_array = nullptr;
+};
+
+// A control made in this program, driven through its dispatch contract.
+template <class TControl>
+class Control {
+public:
+    Control()
+    {
+        EXPECT_EQ(CreateDeviceControl<TControl>(IDispatch::iid, object.putVoid()), S_OK);
+        ctrl = static_cast<TControl*>(object.template as<IControlWidget_>()->Widget());
+    }
+    bool call(DISPID id, std::vector<Variant> args)
+    {
+        Variant result;
+        EXPECT_EQ(dispatchCall(object.get(), id, DISPATCH_METHOD, std::move(args), &result), S_OK);
+        return result.boolVal() == VARIANT_TRUE;
+    }
+    bool load(const Image& image) { return call(DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()}); }
+    bool save(const Image& image)
+    {
+        return call(DISPID_DeviceComponent_SaveToMemoryMap, {image.variant(), Variant(std::uint8_t(dstFile))});
+    }
+    bool loadSet(IUnknown* set) { return call(DISPID_DeviceComponent_LoadFromParamVault, {Variant(set)}); }
+    bool saveSet(IUnknown* set) { return call(DISPID_DeviceComponent_SaveToParamVault, {Variant(set)}); }
+
+    ComPtr<IDispatch> object;
+    TControl* ctrl = nullptr;
+};
+
+QLineEdit* lineEdit(TGsmSimPage_& page, F f)
+{
+    QWidget* e = page.GprsGroup().Edit(f) ? page.GprsGroup().Edit(f) : page.VoiceGroup().Edit(f);
+    return qobject_cast<QLineEdit*>(e);
+}
+
+class GsmTest : public testing::Test {
+protected:
+    void SetUp() override { tarselsa::test::application(); }
+    platform::ui::MessageBoxRecorder boxes{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
+};
+
+// --- Registration and descriptors, through the built modules ---
+
+class GsmModules : public GsmTest {
+protected:
+    void SetUp() override
+    {
+        GsmTest::SetUp();
+        for (M model : kModels)
+            ASSERT_EQ(tarselsa::test::runRegsvr({moduleFile(model)}), 0) << moduleFile(model).toStdString();
+    }
+    ComPtr<IDeviceDescriptor_> descriptor(M model)
+    {
+        ComPtr<IDeviceDescriptor_> d;
+        EXPECT_EQ(createInstance(ModuleTable(model).descriptorClsid, d), S_OK);
+        return d;
+    }
+    platform::reg::ScopedTestRegistry registry;
+};
+
+TEST_F(GsmModules, RegisterInTheCategoryWithTheirNames)
+{
+    auto value = [](const QString& key, const QString& name = {}) {
+        const auto v = Registry::instance().getString(Hive::ClassesRoot, key.toStdString(), name.toStdString());
+        return v ? QString::fromStdString(*v) : QStringLiteral("<none>");
+    };
+    const auto classes = classesOfCategory(CATID_DeviceComponents);
+    for (M model : kModels) {
+        const auto& t = ModuleTable(model);
+        SCOPED_TRACE(ToQString(t.appIdName).toStdString());
+        EXPECT_NE(std::find(classes.begin(), classes.end(), t.descriptorClsid), classes.end());
+        const QString descriptorKey = "CLSID\\" + guidToString(t.descriptorClsid);
+        EXPECT_EQ(value(descriptorKey), ToQString(t.descriptorRegistryText));
+        EXPECT_EQ(value(descriptorKey + "\\ProgID"), ToQString(t.descriptorProgId));
+        EXPECT_EQ(value(descriptorKey + "\\VersionIndependentProgID"), ToQString(t.descriptorVersionIndependentProgId));
+        EXPECT_EQ(value(descriptorKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+        EXPECT_EQ(value("CLSID\\" + guidToString(t.controlClsid)), ToQString(t.userTypeName));
+        EXPECT_EQ(value(ToQString(t.controlProgId) + "\\CLSID"), guidToString(t.controlClsid));
+        EXPECT_EQ(value(ToQString(t.propertyPageProgId) + "\\CLSID"), guidToString(t.propertyPageClsid));
+        EXPECT_EQ(value("AppID\\" + ToQString(t.moduleFileName), "AppID"), guidToString(t.appId));
+        EXPECT_EQ(value("TypeLib\\" + guidToString(t.libid) + "\\1.0"), ToQString(t.typeLibHelpString));
+    }
+    EXPECT_EQ(value("CLSID\\{EC7573B9-7A7A-4651-B8D0-BED36C7F0124}\\ProgID"), "PindrelGsm30Component.PindrelGsm30DeviceD.1");
+    EXPECT_EQ(value("PINDRELGSM10COMPON.PindrelGSM10ComponCtrl.1\\CLSID"), "{C7212001-1928-40CA-B6C3-CFA6B4FA2B52}");
+    EXPECT_EQ(categoryDescription(CATID_DeviceComponents, "400"),
+              QStringLiteral("Компоненты устройств, программируемых программатором Tarsel-SA"));
+}
+
+TEST_F(GsmModules, DescriptorsAnswerAndRecogniseTheirModelOnly)
+{
+    for (M model : kModels) {
+        const auto& t = ModuleTable(model);
+        SCOPED_TRACE(ToQString(t.tag).toStdString());
+        auto d = descriptor(model);
+        ASSERT_TRUE(d);
+        BStr title, clsid;
+        std::int32_t size = 0;
+        std::uint32_t flags = 9;
+        EXPECT_EQ(d->get_DeviceTitle(&title), S_OK);
+        EXPECT_EQ(title.toQString(), ToQString(ModelInfo(model).title));
+        EXPECT_EQ(d->get_DeviceCLSID(&clsid), S_OK);
+        EXPECT_EQ(clsid.toQString(), guidToString(t.controlClsid));
+        EXPECT_EQ(d->get_EepromImageSize(&size), S_OK);
+        EXPECT_EQ(size, 512);
+        EXPECT_EQ(d->get_DeviceFlags(&flags), S_OK);
+        EXPECT_EQ(flags, 0u);
+        Variant image;
+        ASSERT_EQ(d->get_DefaultMemoryMap(&image), S_OK);
+        ASSERT_EQ(image.array()->count, 512u);
+        const auto* bytes = static_cast<const std::uint8_t*>(image.array()->data);
+        EXPECT_EQ(Bytes(bytes, bytes + 512), Bytes(512, 0));
+
+        for (M other : kModels) {
+            Image signedImage;
+            signedImage.bytes()[510] = 0xAA;
+            signedImage.bytes()[511] = ModelInfo(other).modelByte;
+            VARIANT_BOOL answer = VARIANT_FALSE;
+            EXPECT_EQ(d->RecognizeDump(signedImage.variant(), &answer), S_OK);
+            EXPECT_EQ(answer == VARIANT_TRUE, other == model);
+            FakeParamVault* set = nullptr;
+            ComPtr<IParamVault_> vault(set = new FakeParamVault);
+            set->values["Transmitter"] = ToQString(ModelInfo(other).tag);
+            EXPECT_EQ(d->RecognizeParamVault(vault.get(), &answer), S_OK);
+            EXPECT_EQ(answer == VARIANT_TRUE, other == model);
+            set->values["Transmitter"] = ToQString(ModelInfo(other).tag).toUpper();
+            EXPECT_EQ(d->RecognizeParamVault(vault.get(), &answer), S_OK);
+            EXPECT_EQ(answer, VARIANT_FALSE);
+        }
+        Image shortImage(511);
+        shortImage.bytes()[510] = 0xAA;
+        VARIANT_BOOL answer = VARIANT_TRUE;
+        EXPECT_EQ(d->RecognizeDump(shortImage.variant(), &answer), S_OK);
+        EXPECT_EQ(answer, VARIANT_FALSE);
+        EXPECT_EQ(d->RecognizeDump(Variant(std::int32_t(5)), &answer), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(d->RecognizeParamVault(nullptr, &answer), S_OK);
+        EXPECT_EQ(answer, VARIANT_FALSE);
+    }
+}
+
+// --- Controls ---
+
+using Gsm30 = Control<CPindrelGsm30ComponentCtrl>;
+using Gsm20 = Control<CPindrelGsm20ComponentCtrl>;
+using Gsm12 = Control<CPindrelGsm12ComponentCtrl>;
+using Gsm11 = Control<CPindrelGsm11ComponentCtrl>;
+using Gsm10 = Control<CPindrelGSM10ComponentCtrl>;
+
+// A whole configuration of a model under its keys (SIM2 values differ from SIM1's).
+std::map<QString, QString> fullConfiguration(M model)
+{
+    std::map<QString, QString> v;
+    if (model == M::Gsm10) {
+        v = {{"PhoneNumber1", "84950001122"}, {"PhoneNumber2", "+7 495"}, {"PhoneNumber3", ""}, {"PhoneNumber4", "*1#"}};
+        return v;
+    }
+    const auto& info = ModelInfo(model);
+    for (int sim = 1; sim <= info.simCount; ++sim) {
+        const QString s = sim == 2 ? QStringLiteral("2") : QString();
+        const int n = sim * 10;
+        v["TransmitterMode" + s] = model == M::Gsm11 ? "3" : QString::number(sim == 1 ? 4 : 1);
+        v["PhoneNumber1" + s] = "+749500000" + QString::number(n);
+        v["PhoneNumber2" + s] = "*100#";
+        v["PhoneNumber3" + s] = "";
+        v["PhoneNumber4" + s] = "8900" + QString::number(n);
+        v["VoiceMoveSuccessNumber" + s] = "0";
+        v["VoiceRingCount" + s] = QString::number(sim + 1);
+        v["VoiceRingInterval" + s] = "3";
+        v["VoiceHandshakeInterval" + s] = "12";
+        v["VoiceKissOffInterval" + s] = "4";
+        v["VoiceNoKissOffRetry" + s] = "5";
+        v["GprsAPN" + s] = "internet.apn" + s;
+        v["GprsLogin" + s] = "user" + s;
+        v["GprsPassword" + s] = "secret" + s;
+        v["GprsSessionInterval" + s] = "9";
+        v["GprsServerHost" + s] = "10.0.0." + QString::number(n);
+        v["GprsServerPort" + s] = "8080";
+        v["GprsAckInterval" + s] = "25";
+        v["GprsSendRetry" + s] = "4";
+        v["GprsTestInterval" + s] = QString::number(100 + n);
+        v["GprsObjectNumber" + s] = "A1B2";
+        if (info.hasCsd)
+            v["VoiceCsdAckInterval" + s] = "30";
+        if (info.hasSimSwitch)
+            v["PindrelSIMSwitchInterval" + s] = QString::number(15 + n);
+        if (info.hasDns)
+            v["GprsDNSAddress" + s] = "8.8.8.8";
+    }
+    return v;
+}
+
+ComPtr<IParamVault_> vaultWith(const std::map<QString, QString>& values, FakeParamVault** raw = nullptr)
+{
+    auto* set = new FakeParamVault;
+    set->values = values;
+    if (raw)
+        *raw = set;
+    return ComPtr<IParamVault_>(set);
+}
+
+template <class C>
+void roundTrip(M model)
+{
+    SCOPED_TRACE(ToQString(ModelInfo(model).tag).toStdString());
+    const auto config = fullConfiguration(model);
+    C first;
+    Image image;
+    ASSERT_TRUE(first.load(image));
+    ASSERT_TRUE(first.loadSet(vaultWith(config).get()));
+    ASSERT_TRUE(first.save(image));
+    FakeParamVault* saved = nullptr;
+    auto out = vaultWith({}, &saved);
+    ASSERT_TRUE(first.saveSet(out.get()));
+    auto expected = config;
+    expected["Transmitter"] = ToQString(ModelInfo(model).tag);
+    expected["ProgMode"] = "Direct";
+    expected["Date"] = saved->values["Date"];
+    EXPECT_EQ(saved->values, expected);
+
+    // The image alone carries the same configuration to a fresh control.
+    C second;
+    ASSERT_TRUE(second.load(image));
+    FakeParamVault* again = nullptr;
+    auto fromImage = vaultWith({}, &again);
+    ASSERT_TRUE(second.saveSet(fromImage.get()));
+    again->values["Date"] = expected["Date"];
+    auto fromImageExpected = expected;
+    if (model == M::Gsm10)
+        fromImageExpected["PhoneNumber2"] = "+7";  // a blank-padded field shows up to its first blank
+    EXPECT_EQ(again->values, fromImageExpected);
+
+    // Through the text of a .tsl file into a third control: the same image.
+    paramvault::ParamMap file;
+    for (const auto& [name, value] : saved->values)
+        file[*paramvault::encodeWindows1251(name.toStdU16String())] = *paramvault::encodeWindows1251(value.toStdU16String());
+    std::map<QString, QString> read;
+    for (const auto& e : paramvault::parseTsl(paramvault::serializeTsl(file)))
+        read[QString::fromStdU16String(paramvault::decodeWindows1251(e.name))] =
+            QString::fromStdU16String(paramvault::decodeWindows1251(e.value));
+    EXPECT_EQ(read, saved->values);
+    C third;
+    Image image3;
+    ASSERT_TRUE(third.load(image3));
+    ASSERT_TRUE(third.loadSet(vaultWith(read).get()));
+    ASSERT_TRUE(third.save(image3));
+    EXPECT_EQ(image3.copy(), image.copy());
+}
+
+TEST_F(GsmTest, FullConfigurationRoundTripPerModel)
+{
+    roundTrip<Gsm30>(M::Gsm30);
+    roundTrip<Gsm20>(M::Gsm20);
+    roundTrip<Gsm12>(M::Gsm12);
+    roundTrip<Gsm11>(M::Gsm11);
+    roundTrip<Gsm10>(M::Gsm10);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(GsmTest, TwoSimTabsAreNamedFromTheStart)
+{
+    Gsm30 c;
+    auto* tabs = c.ctrl->Sheet().tabWidget();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "SIM1");
+    EXPECT_EQ(tabs->tabText(1), "SIM2");
+    EXPECT_TRUE(c.loadSet(nullptr));
+    EXPECT_EQ(tabs->tabText(1), "SIM2");
+    Gsm12 one;
+    EXPECT_EQ(one.ctrl->Sheet().tabWidget()->tabText(0), "Параметры");
+    Gsm10 phones;
+    EXPECT_EQ(phones.ctrl->Sheet().tabWidget()->tabText(0), "Телефоны ЦС");
+}
+
+TEST_F(GsmTest, RefusalOnSim2LeavesSim1WrittenAndSim2Active)
+{
+    Gsm30 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    auto config = fullConfiguration(M::Gsm30);
+    config["VoiceRingCount2"] = "0";
+    ASSERT_TRUE(c.loadSet(vaultWith(config).get()));
+    c.ctrl->Sheet().setActivePage(0);
+    boxes.expect(Answer::Ok, "Количество попыток дозвона в круге должно быть больше 0.");
+    EXPECT_FALSE(c.save(image));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].caption, "Pindrel GSM 3.0");
+    EXPECT_EQ(boxes.boxes()[0].icon, platform::ui::Icon::Error);
+    EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), 1);
+    EXPECT_EQ(image.bytes()[0], 4);  // SIM1's mode
+    EXPECT_EQ(ReadText(image.slice(96, 32)), "internet.apn");
+    EXPECT_EQ(image.bytes()[256 + 1], 1);  // SIM2's voice fields untouched (defaults)
+    EXPECT_EQ(lineEdit(c.ctrl->Page(1), F::RingCount)->text(), "1");
+    // The repeated save passes and the active page comes back.
+    c.ctrl->Sheet().setActivePage(0);
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), 0);
+}
+
+TEST_F(GsmTest, ModeDecidesTheEnabledEdits)
+{
+    Gsm30 c;
+    Image image;
+    AdjustImage(M::Gsm30, std::span(image.bytes(), kImageSize));
+    image.bytes()[0] = 9;  // not a mode: mode 3
+    image.bytes()[256] = 5;
+    ASSERT_TRUE(c.load(image));
+    TGsmSimPage_& sim1 = c.ctrl->Page(0);
+    TGsmSimPage_& sim2 = c.ctrl->Page(1);
+    EXPECT_EQ(sim1.ModeGroup().GetMode(), 3);
+    EXPECT_EQ(sim1.ModeGroup().ModeCombo()->currentText(), "Канал GPRS - основной, голосовой - резервный");
+    EXPECT_EQ(sim1.ModeGroup().ModeCombo()->count(), 7);
+    EXPECT_EQ(sim2.ModeGroup().GetMode(), 5);
+    EXPECT_FALSE(sim2.GprsGroup().Edit(F::Apn)->isEnabled());
+    EXPECT_FALSE(sim2.VoiceGroup().Edit(F::HandshakeInterval)->isEnabled());
+    EXPECT_TRUE(sim2.VoiceGroup().Edit(F::CsdAckInterval)->isEnabled());
+    EXPECT_TRUE(sim2.VoiceGroup().Edit(F::Phone1)->isEnabled());
+    EXPECT_TRUE(sim2.VoiceGroup().Label(F::HandshakeInterval)->isEnabled());
+    // The SIM2 subscriber number row is not shown; SIM1's is.
+    EXPECT_TRUE(sim2.GprsGroup().Edit(F::ObjectNumber)->isHidden());
+    EXPECT_TRUE(sim2.GprsGroup().Label(F::ObjectNumber)->isHidden());
+    EXPECT_FALSE(sim1.GprsGroup().Edit(F::ObjectNumber)->isHidden());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(sim1.GprsGroup().Edit(F::Password))->echoMode(), QLineEdit::Password);
+
+    // 1.1: mode 3 first in its list, then "Только канал GPRS".
+    Gsm11 one;
+    ASSERT_TRUE(one.load(image));
+    TGsmSimPage_& page = one.ctrl->Page(0);
+    QComboBox* combo = page.ModeGroup().ModeCombo();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), ModeText(3));
+    EXPECT_EQ(combo->itemText(1), ModeText(2));
+    EXPECT_EQ(page.ModeGroup().GetMode(), 3);
+    EXPECT_TRUE(page.VoiceGroup().Edit(F::Phone1)->isEnabled());
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    for (F f : VoiceRows())
+        EXPECT_FALSE(page.VoiceGroup().Edit(f) && page.VoiceGroup().Edit(f)->isEnabled());
+    EXPECT_TRUE(page.GprsGroup().Edit(F::Apn)->isEnabled());
+    EXPECT_TRUE(page.GprsGroup().Edit(F::DnsAddress)->isEnabled());
+}
+
+TEST_F(GsmTest, FieldLimitsAreCheckedAtForming)
+{
+    Gsm30 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(M::Gsm30)).get()));
+    ASSERT_TRUE(c.save(image));
+    const Bytes good = image.copy();
+    TGsmSimPage_& sim1 = c.ctrl->Page(0);
+
+    // A text from a parameter set is shown whole and refused at forming; nothing is cut.
+    const QString apn(40, u'a');
+    ASSERT_TRUE(c.loadSet(vaultWith({{"GprsAPN", apn}}).get()));
+    EXPECT_EQ(lineEdit(sim1, F::Apn)->text(), apn);
+    boxes.expect(Answer::Ok, "Длина поля \"Название точки доступа (APN)\" не должна превышать 31 символ.");
+    EXPECT_FALSE(c.save(image));
+    EXPECT_EQ(boxes.boxes().back().caption, QString());
+    EXPECT_EQ(image.copy(), good);
+
+    // The CSD receipt interval takes three digits; 200 does not fit its byte.
+    lineEdit(sim1, F::Apn)->setText("internet");
+    sim1.ModeGroup().SetMode(6);
+    lineEdit(sim1, F::CsdAckInterval)->setText("200");
+    boxes.expect(Answer::Ok, "Значение поля \"Интервал ожидания квитанции (сек.)\" не должно превышать 127.");
+    EXPECT_FALSE(c.save(image));
+    EXPECT_EQ(boxes.boxes().back().caption, "Pindrel GSM 3.0");
+    EXPECT_EQ(lineEdit(sim1, F::CsdAckInterval)->text(), "60");
+    EXPECT_EQ(image.bytes()[7], good[7]);
+
+    // A telephone with inner blanks is refused; with blanks around it is written trimmed.
+    lineEdit(sim1, F::Phone2)->setText("495 123");
+    boxes.expect(Answer::Ok, "Поле \"Телефон 2\" может содержать только цифры и знаки \"+\", \"*\", \"#\".");
+    EXPECT_FALSE(c.save(image));
+    lineEdit(sim1, F::Phone2)->setText("  495123 ");
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(ShowFieldText(ReadText(image.slice(32, 16)), false, 16), "495123");
+
+    // A telephone or a subscriber number from a parameter set is not cut to its field.
+    ASSERT_TRUE(c.loadSet(vaultWith({{"PhoneNumber3", "12345678901234567"}, {"GprsObjectNumber", "0001F"}}).get()));
+    EXPECT_EQ(lineEdit(sim1, F::Phone3)->text(), "12345678901234567");
+    EXPECT_EQ(lineEdit(sim1, F::ObjectNumber)->text(), "0001F");
+    boxes.expect(Answer::Ok, "Длина поля \"Абонентский номер передатчика\" не должна превышать 4 символа.");
+    boxes.expect(Answer::Ok, "Длина поля \"Телефон 3\" не должна превышать 16 символов.");
+    EXPECT_FALSE(c.save(image));
+    lineEdit(sim1, F::ObjectNumber)->setText("1f");
+    EXPECT_FALSE(c.save(image));
+    lineEdit(sim1, F::Phone3)->setText("");
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(image.slice(249, 4), (Bytes{'0', '0', '1', 'F'}));
+
+    // The disabled session interval of SIM2 (mode 1) is not checked and its byte stays.
+    image.bytes()[256 + 84] = 0;
+    ASSERT_TRUE(c.load(image));
+    EXPECT_EQ(c.ctrl->Page(1).ModeGroup().GetMode(), 1);
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(image.bytes()[256 + 84], 0);
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
+}
+
+TEST_F(GsmTest, HiddenSim2SubscriberNumberIsWrittenBackOnlyWhenValid)
+{
+    Gsm20 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(M::Gsm20)).get()));
+    ASSERT_TRUE(c.save(image));
+    EXPECT_EQ(image.slice(505, 4), (Bytes{'A', '1', 'B', '2'}));
+    // A copy that is no number: no message about a field that is not shown, and its bytes stay.
+    std::copy_n("Z0Q9", 4, image.bytes() + 505);
+    ASSERT_TRUE(c.load(image));
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(image.slice(505, 4), (Bytes{'Z', '0', 'Q', '9'}));
+}
+
+TEST_F(GsmTest, SwitchIntervalAndModeKeys)
+{
+    Gsm20 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    auto config = fullConfiguration(M::Gsm20);
+    config["TransmitterMode"] = "x";
+    config["PindrelSIMSwitchInterval2"] = "5";
+    ASSERT_TRUE(c.loadSet(vaultWith(config).get()));
+    EXPECT_EQ(c.ctrl->Page(0).ModeGroup().GetMode(), 3);
+    boxes.expect(Answer::Ok,
+                 "Интервал принудительного переключения на другую SIM должен быть равен нулю, либо находиться в "
+                 "интервале от 10 до 99.");
+    EXPECT_FALSE(c.save(image));
+    EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), 1);
+    for (const char* ok : {"0", "10", "99"}) {
+        c.ctrl->Page(1).ModeGroup().SwitchInterval()->setText(ok);
+        EXPECT_TRUE(c.save(image)) << ok;
+    }
+    EXPECT_EQ(ReadNumber(image.slice(256 + 87, 2)), 99);
+    EXPECT_EQ(image.bytes()[0], 3);
+}
+
+TEST_F(GsmTest, Gsm10PageKeepsBlankEepromTextsAndChecksNothing)
+{
+    Gsm10 c;
+    Image blank(kImageSize, 0xFF);
+    ASSERT_TRUE(c.load(blank));
+    const Bytes normalised = blank.copy();
+    EXPECT_EQ(c.ctrl->Page().Phone(0).Edit()->text(), QString(16, QChar(0x044F)));
+    EXPECT_TRUE(c.save(blank));
+    EXPECT_EQ(blank.copy(), normalised);
+
+    Image fresh;
+    ASSERT_TRUE(c.load(fresh));
+    EXPECT_EQ(c.ctrl->Page().Phone(3).Edit()->text(), "");
+    c.ctrl->Page().Phone(1).Edit()->setText(" 123");
+    EXPECT_TRUE(c.save(fresh));
+    EXPECT_EQ(fresh.slice(256, 16), Bytes(16, 0x20));
+    EXPECT_EQ(fresh.slice(272, 5), (Bytes{' ', '1', '2', '3', ' '}));
+    ASSERT_TRUE(c.load(fresh));
+    EXPECT_EQ(c.ctrl->Page().Phone(1).Edit()->text(), "");
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+TEST_F(GsmTest, PagesRenderToPng)
+{
+    Gsm30 c30;
+    Image image;
+    ASSERT_TRUE(c30.load(image));
+    ASSERT_TRUE(c30.loadSet(vaultWith(fullConfiguration(M::Gsm30)).get()));
+    Gsm12 c12;
+    ASSERT_TRUE(c12.load(image));
+    Gsm10 c10;
+    ASSERT_TRUE(c10.load(image));
+    ASSERT_TRUE(c10.loadSet(vaultWith(fullConfiguration(M::Gsm10)).get()));
+    const std::pair<QWidget*, const char*> pictures[] = {
+        {c30.ctrl, "gsm30-sim1.png"}, {c12.ctrl, "gsm12-page.png"}, {c10.ctrl, "gsm10-page.png"}};
+    for (const auto& [widget, name] : pictures) {
+        auto* sheet = widget->findChild<platform::ui::PropertySheet*>();
+        ASSERT_NE(sheet, nullptr);
+        widget->resize(sheet->activePage()->minimumSize() + QSize(16, 40));
+        EXPECT_TRUE(platform::ui::renderToTestOutput(widget, QString::fromLatin1(name)));
+    }
+    c30.ctrl->Sheet().setActivePage(1);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(c30.ctrl, QStringLiteral("gsm30-sim2.png")));
+}
+
+}  // namespace
