@@ -1,11 +1,16 @@
 #include "eepromimage/programmatorsession.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
+
+// A status frame on the wire: start, code, status, checksum (escaped at most), end.
+constexpr std::size_t kStatusFrameMaxSize = 6;
 
 const char kPortErrorPrefix[] = "Ошибка при работе с COM-портом:\n";
 const char kNoReply[] = "Не получен ответ от программатора.";
@@ -106,26 +111,71 @@ void TProgrammatorSession_::WriteSector(unsigned long address, const unsigned ch
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TPC2TarselFrame_& frame)
 {
+    if (m_settleQuietMs != 0) {
+        const unsigned quiet = m_settleQuietMs;
+        m_settleQuietMs = 0;
+        try {
+            DrainLine(quiet);
+        } catch (const CSerialException& e) {
+            throw portError(e);
+        }
+    }
     std::unique_ptr<TTarsel2PCFrame_> kept;
-    for (int attempt = 0; attempt < max_num_Tries; ++attempt) {
+    int attempts = 0;
+    // An attempt that heard nothing, or heard that the programmer executes, may have left a copy
+    // of the command behind that the programmer answers after a long silence.
+    bool longSilencePossible = false;
+    while (attempts < max_num_Tries) {
+        ++attempts;
+        TAttemptTrace_ trace;
         std::unique_ptr<TTarsel2PCFrame_> reply;
         try {
-            reply = TryExecuteCommand(frame);
+            reply = TryExecuteCommand(frame, trace);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
-            continue;
         }
+        longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
         if (!reply)
             continue;
         kept = std::move(reply);
         if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
             break;
     }
+    // Replies to the earlier copies would be taken for the replies of the next commands.
+    if (attempts > 1)
+        m_settleQuietMs = longSilencePossible ? ExecutingTimeoutMs : ReplyTimeoutMs;
     if (!kept)
         throw TCrashError(kNoReply);
     return kept;
 }
 
-std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame)
+void TProgrammatorSession_::DrainLine(unsigned quietMs)
+{
+    // The in-progress status frame, byte for byte.
+    static constexpr unsigned char kInProgress[] = {0xFD, TACKOrNACKReply_::Code, ACK_EXECUTING,
+                                                    static_cast<unsigned char>(int(TACKOrNACKReply_::Code) + int(ACK_EXECUTING)),
+                                                    0xFE};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(DrainLimitMs);
+    TSerialTimeouts_ timeouts;
+    timeouts.ReadTotalTimeoutConstant = quietMs;
+    std::size_t matched = 0;
+    for (;;) {
+        m_serial.SetTimeouts(timeouts);
+        unsigned char byte = 0;
+        if (m_serial.Read(&byte, 1) == 0)
+            return;
+        if (std::chrono::steady_clock::now() > deadline)
+            throw TCrashError(kNoReply);
+        matched = byte == kInProgress[matched] ? matched + 1 : byte == kInProgress[0] ? 1 : 0;
+        timeouts.ReadTotalTimeoutConstant = quietMs;
+        if (matched == sizeof kInProgress) {
+            matched = 0;
+            timeouts.ReadTotalTimeoutConstant = std::max(quietMs, ExecutingTimeoutMs);
+        }
+    }
+}
+
+std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
+                                                                           TAttemptTrace_& trace)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
@@ -142,26 +192,39 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
         if (m_serial.Write(frame.GetFrameData(), frame.GetFrameSize()) < frame.GetFrameSize())
             return nullptr;
 
-        // A frame ends with its 0xFE: the reply is taken as soon as it is complete.
-        held = m_serial.Read(buffer, sizeof buffer, 0xFE);
-        auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
-        while (isStatus(*reply, ACK_EXECUTING)) {
-            const std::size_t consumed = reply->GetConsumedLength();
-            std::memmove(buffer, buffer + consumed, held - consumed);
-            held -= consumed;
-            try {
-                reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
-            } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
-                timeouts.ReadTotalTimeoutConstant = ExecutingTimeoutMs + WireTimeMs(frame.GetMaxReplySize());
-                m_serial.SetTimeouts(timeouts);
-                held += m_serial.Read(buffer + held, sizeof buffer - held, 0xFE);
-                reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
+        try {
+            // A frame ends with its 0xFE: the reply is taken as soon as it is complete.
+            held = m_serial.Read(buffer, sizeof buffer, 0xFE);
+            trace.silent = held == 0;
+            auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
+            while (isStatus(*reply, ACK_EXECUTING)) {
+                trace.mayBeExecuting = true;
+                const std::size_t consumed = reply->GetConsumedLength();
+                std::memmove(buffer, buffer + consumed, held - consumed);
+                held -= consumed;
+                try {
+                    reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
+                } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+                    timeouts.ReadTotalTimeoutConstant = ExecutingTimeoutMs + WireTimeMs(frame.GetMaxReplySize());
+                    m_serial.SetTimeouts(timeouts);
+                    held += m_serial.Read(buffer + held, sizeof buffer - held, 0xFE);
+                    reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
+                }
             }
+            // A status reply carries exactly one byte; any other length is malformed.
+            if (reply->GetReplyCode() == TACKOrNACKReply_::Code)
+                (void)TACKOrNACKReply_(*reply);
+            return reply;
+        } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+            // The rest of a broken frame may still be arriving: the next attempt must not take it
+            // for its reply. A broken frame no longer than a status frame may have been the
+            // in-progress status of a long execution.
+            if (!trace.silent) {
+                trace.mayBeExecuting = trace.mayBeExecuting || held <= kStatusFrameMaxSize;
+                DrainLine(IntervalTimeoutMs);
+            }
+            throw;
         }
-        // A status reply carries exactly one byte; any other length is malformed.
-        if (reply->GetReplyCode() == TACKOrNACKReply_::Code)
-            (void)TACKOrNACKReply_(*reply);
-        return reply;
     } catch (const CSerialException& e) {
         throw portError(e);
     }

@@ -50,16 +50,30 @@ public:
     static constexpr unsigned ReplyTimeoutMs = 1500;
     static constexpr unsigned ExecutingTimeoutMs = 10000;
     static constexpr unsigned IntervalTimeoutMs = 100;
+    // A line that never falls quiet for this long is unusable.
+    static constexpr unsigned DrainLimitMs = max_num_Tries * (ExecutingTimeoutMs + ReplyTimeoutMs);
     static unsigned WireTimeMs(std::size_t bytes);
 
 private:
+    // What one attempt saw of the line.
+    struct TAttemptTrace_ {
+        bool silent = true;          // not a byte arrived
+        bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
+    };
+
     void RequestProgrammatorVersion();
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
-    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame);
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace);
+    // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
+    // among the discarded bytes allows the silence of an execution before the next byte.
+    void DrainLine(unsigned quietMs);
     // The status of a reply that must be a status reply; commandText for anything else.
     void RequireACK(const TTarsel2PCFrame_& reply, const char* commandText);
 
     CSerialPort m_serial;
     int m_port;
     std::unique_ptr<TProgrammatorVersionReply_> m_version;
+    // Silence the line owes before the next command: the programmer answers every copy of a
+    // command it received, so replies to earlier attempts may still be on their way. 0: none owed.
+    unsigned m_settleQuietMs = 0;
 };

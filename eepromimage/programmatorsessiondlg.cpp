@@ -19,11 +19,14 @@ int clampToInt(unsigned long value)
 {
     return static_cast<int>(std::min<unsigned long>(value, INT_MAX));
 }
+
+int g_openWindows = 0;  // the user-interface thread's only
 }  // namespace
 
 TProgrammatorSessionDlg_::TProgrammatorSessionDlg_(QWidget* owner)
     : m_owner(owner), m_caption(QStringLiteral("Идёт обмен данными по COM-порту..."))
 {
+    ++g_openWindows;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     m_window = std::make_unique<QFrame>(nullptr);
@@ -61,7 +64,15 @@ TProgrammatorSessionDlg_::TProgrammatorSessionDlg_(QWidget* owner)
     Repaint();
 }
 
-TProgrammatorSessionDlg_::~TProgrammatorSessionDlg_() = default;
+TProgrammatorSessionDlg_::~TProgrammatorSessionDlg_()
+{
+    --g_openWindows;
+}
+
+bool TProgrammatorSessionDlg_::IsTransferRunning()
+{
+    return g_openWindows > 0;
+}
 
 QWidget* TProgrammatorSessionDlg_::GetWindow() const
 {

@@ -29,6 +29,10 @@ public:
     unsigned long GetProgressMax() const { return m_max; }
     unsigned long GetProgressPosition() const { return m_position; }
 
+    // A transfer runs while its progress window exists. The window repaints by letting the event
+    // loop run: whatever arrives meanwhile must not act on a document.
+    static bool IsTransferRunning();
+
     static constexpr int ProgressBarId = 7001;
     static constexpr int CaptionId = 7002;
 

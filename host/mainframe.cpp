@@ -588,6 +588,8 @@ void TMainFrame_::SaveWindowSizes()
 
 void TMainFrame_::CloseWithoutPrompt()
 {
+    if (TTarselSAApp_::RefuseWhileTransferring())
+        return;
     m_skipPrompt = true;
     close();
     // A frame that was never shown is not closed by close(): finish it here.
@@ -604,6 +606,10 @@ void TMainFrame_::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {
         event->accept();
+        return;
+    }
+    if (TTarselSAApp_::RefuseWhileTransferring()) {
+        event->ignore();
         return;
     }
     auto* app = TTarselSAApp_::Instance();

@@ -1,5 +1,7 @@
 #include "host/tarselsaapp.h"
 
+#include "eepromimage/programmatorsessiondlg.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -231,8 +233,18 @@ void TTarselSAApp_::SetSerialPort(int port)
     emit serialPortChanged(port);
 }
 
+bool TTarselSAApp_::RefuseWhileTransferring()
+{
+    if (!TProgrammatorSessionDlg_::IsTransferRunning())
+        return false;
+    platform::ui::beep();
+    return true;
+}
+
 void TTarselSAApp_::OnSerialPort()
 {
+    if (RefuseWhileTransferring())
+        return;
     TSelectSerialPortDlg_ dialog(m_mainWindow);
     const int port = dialog.ChooseSerialPort(m_serialPort);
     if (port > 0)
@@ -249,6 +261,8 @@ void TTarselSAApp_::OnLoadLastFile()
 
 bool TTarselSAApp_::OnFileNew()
 {
+    if (RefuseWhileTransferring())
+        return false;
     auto doc = m_template->CreateNewDocument();
     if (!doc->ChooseDeviceAndInit(TTarselSADoc_::chooseNew))
         return false;
@@ -266,17 +280,23 @@ bool TTarselSAApp_::OpenFilledDocument(std::unique_ptr<TTarselSADoc_> doc, bool 
 
 bool TTarselSAApp_::OnFileOpen()
 {
+    if (RefuseWhileTransferring())
+        return false;
     const auto path = m_docManager.DoPromptFileName(false, QString());
     return path && OpenDocumentFile(*path) != nullptr;
 }
 
 TTarselSADoc_* TTarselSAApp_::OpenDocumentFile(const QString& path)
 {
+    if (RefuseWhileTransferring())
+        return nullptr;
     return m_template ? m_template->OpenDocumentFile(path) : nullptr;
 }
 
 void TTarselSAApp_::OnOpenRecentFile(int index)
 {
+    if (RefuseWhileTransferring())
+        return;
     const QString path = m_recentFiles.Files().value(index);
     if (path.isEmpty())
         return;
@@ -286,6 +306,8 @@ void TTarselSAApp_::OnOpenRecentFile(int index)
 
 bool TTarselSAApp_::ReadFromDevice(int mode)
 {
+    if (RefuseWhileTransferring())
+        return false;
     const int port = GetSerialPort(true);
     if (port == 0) {
         platform::ui::messageBox(m_mainWindow, text::NoPortForRead, text::AppTitle, Icon::Warning, Buttons::Ok);

@@ -53,6 +53,9 @@ public:
 
     // The one application object (null when none exists).
     static TTarselSAApp_* Instance();
+    // While a transfer runs, commands and close requests that reach the program through the event
+    // loop are refused with a beep: the transfer holds a document.
+    static bool RefuseWhileTransferring();
 
     // Start-up; false when the program is to end (with ExitCode()).
     bool InitInstance();

@@ -218,6 +218,8 @@ bool TTarselSADoc_::AskToChangeSerialPort(const QString& linkErrorText)
 
 bool TTarselSADoc_::WriteMemoryMap(int mode)
 {
+    if (TTarselSAApp_::RefuseWhileTransferring())
+        return false;
     const int destination = mode == 1 ? dstDevice : dstProgrammator;
     if (!AskViewsToFormMemoryMap(destination))
         return false;
@@ -403,6 +405,8 @@ bool TTarselSADoc_::DoFileSave()
 
 bool TTarselSADoc_::DoSave(const QString& path)
 {
+    if (TTarselSAApp_::RefuseWhileTransferring())
+        return false;
     QString target = path;
     if (target.isEmpty()) {
         auto* app = TTarselSAApp_::Instance();

@@ -149,7 +149,7 @@ std::optional<intptr_t> TTarselSAView_::handleMessage(unsigned msg, intptr_t wPa
 
 void TTarselSAView_::SetDefaultCodes(int format)
 {
-    if (!m_dispatch || !m_doc->HasEventCodeFormats())
+    if (TTarselSAApp_::RefuseWhileTransferring() || !m_dispatch || !m_doc->HasEventCodeFormats())
         return;
     if (platform::ui::messageBox(window(), format == 1 ? text::AskZMF : text::AskNewZMF, text::AppTitle,
                                  Icon::Question, Buttons::YesNo) != Answer::Yes)

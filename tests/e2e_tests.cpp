@@ -3,6 +3,7 @@
 #include "hostfixture.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "eepromimage/programmatorsessiondlg.h"
 #include "host/resource.h"
@@ -35,9 +36,10 @@ protected:
     }
 
     // A simulator on COM`port` holding `device` as the device's EEPROM.
-    progsim::PtySimulator& startSimulator(int port, progsim::Bytes device)
+    progsim::PtySimulator& startSimulator(int port, progsim::Bytes device, std::vector<progsim::Fault> faults = {})
     {
         progsim::Config config;
+        config.faults = std::move(faults);
         // The programmer supports the EEPROM types up to the device's size (types 0..n).
         int type = 1;
         while (progsim::typeSize(type) < device.size())
@@ -151,7 +153,51 @@ TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
 
     // To the programmer's own memory.
     EXPECT_TRUE(small->WriteMemoryMap(0));
-    EXPECT_EQ(sim.programmerMemory().size(), 128u);
+    const progsim::Bytes stored = sim.programmerMemory();
+    ASSERT_GE(stored.size(), 128u);
+    EXPECT_EQ(progsim::Bytes(stored.begin(), stored.begin() + 128),
+              progsim::Bytes(small->GetImage().GetBytes(), small->GetImage().GetBytes() + 128));
+}
+
+// The progress window lets the event loop run: a close request and commands that arrive during a
+// transfer are refused, and the transfer ends with its document whole.
+TEST_F(EndToEnd, CloseAndCommandsDuringATransferAreRefused)
+{
+    startedApp(kBlankTitle);
+    progsim::Fault slowAddress;
+    slowAddress.kind = progsim::Fault::Kind::Executing;
+    slowAddress.command = 2;
+    slowAddress.delayMs = 300;
+    startSimulator(3, signedImage(128), {slowAddress});
+    app->SetSerialPort(3);
+    TMainFrame_* frame = mainFrame();
+    TTarselSADoc_* doc = mainDoc();
+    doc->GetImage().GetBytes()[7] = 0x77;
+    doc->SetModifiedFlag(true);
+    const std::size_t frames = app->Frames().size();
+
+    int arrived = 0;
+    bool refused[4] = {};
+    QTimer::singleShot(100, app.get(), [&] {
+        ++arrived;
+        frame->close();
+        refused[0] = frame->isVisible();
+        refused[1] = !app->OnFileNew();
+        refused[2] = !doc->WriteMemoryMap(0);
+        refused[3] = !doc->DoFileSave();
+    });
+    ASSERT_TRUE(doc->WriteMemoryMap(1));
+    EXPECT_EQ(arrived, 1);
+    for (bool r : refused)
+        EXPECT_TRUE(r);
+    EXPECT_EQ(app->Frames().size(), frames);
+    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_EQ(boxes->beeps(), 4);
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_EQ(m_sim->device()[7], 0x77);
+    // Afterwards the program takes commands again.
+    flushEvents();
+    EXPECT_TRUE(doc->WriteMemoryMap(1));
 }
 
 TEST_F(EndToEnd, LinkErrorRetryPrompt)

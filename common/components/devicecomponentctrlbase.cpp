@@ -1,5 +1,7 @@
 #include "common/components/devicecomponentctrlbase.h"
 
+#include <utility>
+
 #include <QDateTime>
 
 #include "common/components/exceptions.h"
@@ -89,9 +91,16 @@ void CDeviceComponentCtrlBase_::SetDump(const Variant& image)
 
 bool CDeviceComponentCtrlBase_::LoadFromMemoryMap(const Variant& image)
 {
-    TInternalChangesMode_ guard(*this);
-    SetDump(image);
-    return RepresentMemoryMap();
+    bool result = false;
+    m_modifiedWhileBinding = false;
+    {
+        TInternalChangesMode_ guard(*this);
+        SetDump(image);
+        result = RepresentMemoryMap();
+    }
+    if (std::exchange(m_modifiedWhileBinding, false))
+        NotifyModification();
+    return result;
 }
 
 bool CDeviceComponentCtrlBase_::SaveToMemoryMap(const Variant& image, std::uint8_t destination)

@@ -93,6 +93,10 @@ protected:
     std::span<std::uint8_t> GetMemoryMap() const;
     platform::com::SafeArray* GetMemoryMapArray() const { return m_memoryMap; }
 
+    // Asks for one modification notice once the binding guard of LoadFromMemoryMap has closed:
+    // for a representation that had to change the image itself.
+    void NotifyModificationAfterBinding() { m_modifiedWhileBinding = true; }
+
     // Sends a window message to the parent widget with this control as wParam.
     intptr_t SendMessageToParent(unsigned msg, intptr_t lParam) const;
 
@@ -120,4 +124,5 @@ private:
     int m_internalChanges = 0;
     bool m_modified = false;
     bool m_created = false;
+    bool m_modifiedWhileBinding = false;
 };

@@ -213,6 +213,32 @@ TEST_F(Session, SilentProgrammerGetsTenAttempts)
     EXPECT_EQ(programmer.commands(1).size(), 10u);
 }
 
+// The programmer answers every copy of a command it received. Replies to earlier attempts that
+// are still on their way must never be taken for the replies of the next commands.
+TEST_F(Session, LateRepliesToRetriedCommandsAreNeverTakenForLaterOnes)
+{
+    struct Case {
+        const char* what;
+        progsim::Fault::Kind kind;
+        const char* fault;
+        bool paced;
+    };
+    const Case cases[] = {
+        {"a reply byte in mid-frame turned into 0xFE", progsim::Fault::Kind::BreakFrame, "3:1:1", true},
+        {"the in-progress status lost, twice", progsim::Fault::Kind::ExecutingLost, "3:2500:2:1", false},
+        {"the in-progress status damaged, twice", progsim::Fault::Kind::ExecutingDamaged, "3:1600:2:1", false},
+    };
+    for (const Case& c : cases) {
+        progsim::Config config = deviceConfig(256, 0x07, 64);
+        config.pace = c.paced;
+        config.faults.push_back(fault(c.kind, c.fault));
+        SimulatedProgrammer programmer(config);
+        TEepromImage_ image;
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), "") << c.what;
+        EXPECT_EQ(bytesOf(image), programmer.sim().device()) << c.what;
+    }
+}
+
 // A NACK on all ten attempts: the status text, or the command's own text for a status outside
 // the table (a read fails on every status but NACK 5).
 TEST_F(Session, NackOnEveryAttempt)
@@ -341,12 +367,17 @@ TEST_F(Session, DeferredProgrammingMode)
     ASSERT_EQ(set.size(), 1u);
     EXPECT_EQ(std::vector<unsigned char>(set[0].body.begin(), set[0].body.begin() + 5),
               (std::vector<unsigned char>{0, 0, 0, 1, 4}));
-    EXPECT_EQ(programmer.sim().programmerMemory(), bytesOf(image));
+    const progsim::Bytes stored = programmer.sim().programmerMemory();
+    ASSERT_EQ(stored.size(), 8192u);
+    EXPECT_EQ(progsim::Bytes(stored.begin(), stored.begin() + 1024), bytesOf(image));
     EXPECT_NE(programmer.sim().device(), bytesOf(image));
 
+    // The programmer's memory answers over its whole size: read as type 7, the image comes first.
     TEepromImage_ back;
-    back.ReadFromDevice(kPort, 0);  // read as type 7, the stored image ends at 1024
-    EXPECT_EQ(bytesOf(back), bytesOf(image));
+    back.ReadFromDevice(kPort, 0);
+    ASSERT_EQ(back.GetSize(), 8192);
+    EXPECT_EQ(std::vector<unsigned char>(back.GetBytes(), back.GetBytes() + 1024), bytesOf(image));
+    EXPECT_EQ(bytesOf(back), stored);
 }
 
 TEST_F(Session, RoundTripWithDumps)

@@ -47,7 +47,8 @@ std::vector<ButtonChoice> buttonChoices(Buttons buttons)
     switch (buttons) {
     case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
     case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
-    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
     case Buttons::YesNoCancel:
         return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
     case Buttons::RetryCancel: return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
@@ -74,7 +75,7 @@ Answer showRealBox(const MessageBoxRequest& request)
     for (const auto& choice : choices)
         set |= choice.button;
     box.setStandardButtons(set);
-    box.setDefaultButton(choices.front().button);
+    box.setDefaultButton(request.buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : choices.front().button);
     if (choices.size() > 1 && !box.escapeButton())
         box.setEscapeButton(box.button(choices.back().button));
 
@@ -99,7 +100,8 @@ Answer cancelAnswer(Buttons buttons)
 {
     switch (buttons) {
     case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo: return Answer::No;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
     case Buttons::RetryCancel: return Answer::Cancel;

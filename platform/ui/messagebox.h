@@ -10,10 +10,11 @@ class QWidget;
 namespace platform::ui {
 
 enum class Icon { None, Information, Warning, Error, Question };
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
 enum class Answer { Ok, Cancel, Yes, No, Retry };
 
-// Modal box with plain text (never rich text); the first button is the default one.
+// Modal box with plain text (never rich text); the first button is the default one, except for
+// YesNoDefaultNo (Yes and No with No as the default).
 // Closing the box without a button gives the cancelling answer of the set (see cancelAnswer).
 // A null parent uses the active window; an empty caption the application's display name.
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);

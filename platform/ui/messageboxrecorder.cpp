@@ -13,6 +13,7 @@ const char* buttonsName(Buttons buttons)
     case Buttons::YesNo: return "YesNo";
     case Buttons::YesNoCancel: return "YesNoCancel";
     case Buttons::RetryCancel: return "RetryCancel";
+    case Buttons::YesNoDefaultNo: return "YesNoDefaultNo";
     }
     return "?";
 }

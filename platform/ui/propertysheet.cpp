@@ -12,6 +12,12 @@ namespace platform::ui {
 
 PropertyPage::PropertyPage(QWidget* parent) : QWidget(parent) {}
 
+PropertyPage::~PropertyPage()
+{
+    if (m_sheet)
+        m_sheet->pageDestroyed(this);
+}
+
 void PropertyPage::onSetActive() {}
 
 bool PropertyPage::onKillActive()
@@ -32,6 +38,22 @@ PropertySheet::PropertySheet(QWidget* parent) : QWidget(parent), m_tabs(new QTab
 PropertySheet::~PropertySheet()
 {
     disconnect(m_tabs, nullptr, this, nullptr);
+    // The pages outlive this part of the sheet while its children are deleted.
+    for (int i = 0; i < pageCount(); ++i)
+        if (PropertyPage* p = page(i))
+            p->m_sheet = nullptr;
+}
+
+void PropertySheet::pageDestroyed(PropertyPage* gone)
+{
+    const int index = m_tabs->indexOf(gone);
+    if (index >= 0) {
+        m_switching = true;
+        m_tabs->removeTab(index);
+        m_switching = false;
+    }
+    if (m_active == gone || !m_active)
+        m_active = page(m_tabs->currentIndex());
 }
 
 void PropertySheet::addPage(PropertyPage* page, const QString& caption)

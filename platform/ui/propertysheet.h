@@ -15,6 +15,8 @@ class PropertyPage : public QWidget {
     Q_OBJECT
 public:
     explicit PropertyPage(QWidget* parent = nullptr);
+    // Leaves its sheet without activating another page.
+    ~PropertyPage() override;
 
     // The page has become the active one.
     virtual void onSetActive();
@@ -35,7 +37,9 @@ public:
     ~PropertySheet() override;
 
     // The sheet takes the page as a child; pages keep the order they were added in. A page
-    // deleted by its owner leaves the sheet.
+    // deleted by its owner leaves the sheet; destroying pages never activates one (a control
+    // that holds its pages by value destroys them one by one), the tab shown then counts as the
+    // active page without its notice.
     void addPage(PropertyPage* page, const QString& caption);
     int pageCount() const;
     PropertyPage* page(int index) const;
@@ -67,6 +71,9 @@ protected:
 private:
     void onTabChanged(int index);
     bool switchTo(int index);
+    friend class PropertyPage;
+    // A page going away: its tab goes without any page being activated.
+    void pageDestroyed(PropertyPage* page);
 
     QTabWidget* m_tabs = nullptr;
     QPointer<PropertyPage> m_active;

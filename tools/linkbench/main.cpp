@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
 #include "progsim_core.h"
+#include "soak.h"
 
 namespace {
 
@@ -94,27 +98,77 @@ void print(const char* line, std::size_t size, const char* what, const Figures& 
                 f.wireMs(), f.ratio());
 }
 
+// Runs `runs` seeded soak runs, over every fault class in turn or over one, and prints the tally.
+int soak(int runs, unsigned firstSeed, const std::vector<linksoak::FaultClass>& classes, bool verbose)
+{
+    linksoak::Tally tally;
+    std::map<std::string, linksoak::Tally> byClass;
+    for (int i = 0; i < runs; ++i) {
+        const linksoak::FaultClass c = classes[static_cast<std::size_t>(i) % classes.size()];
+        const unsigned seed = firstSeed + static_cast<unsigned>(i / static_cast<int>(classes.size()));
+        const linksoak::Run run = linksoak::makeRun(c, seed);
+        const linksoak::Outcome outcome = linksoak::execute(run, kPort);
+        tally.add(outcome);
+        byClass[linksoak::className(c)].add(outcome);
+        if (verbose || outcome.wrongImage || !outcome.success) {
+            std::printf("%-60s %6.1f s  %s\n", run.describe().c_str(), outcome.seconds,
+                        outcome.wrongImage ? "WRONG IMAGE" : outcome.success ? "ok" : outcome.message.c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n");
+    for (const auto& [name, t] : byClass)
+        std::printf("%-18s %s", name.c_str(), t.text().c_str());
+    std::printf("\nall                %s", tally.text().c_str());
+    return tally.wrongImages == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     bool unpaced = true;
     bool paced = true;
+    int soakRuns = 0;
+    unsigned firstSeed = 1;
+    bool verbose = false;
+    std::vector<linksoak::FaultClass> classes = linksoak::allClasses();
     for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
         if (!std::strcmp(argv[i], "--unpaced-only")) {
             paced = false;
         } else if (!std::strcmp(argv[i], "--paced-only")) {
             unpaced = false;
+        } else if (!std::strcmp(argv[i], "--soak") && hasValue && std::atoi(argv[i + 1]) > 0) {
+            soakRuns = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--seed") && hasValue) {
+            firstSeed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (!std::strcmp(argv[i], "--class") && hasValue) {
+            linksoak::FaultClass c;
+            if (!linksoak::classFromName(argv[++i], &c)) {
+                std::fprintf(stderr, "linkbench: unknown fault class %s\n", argv[i]);
+                return 2;
+            }
+            classes = {c};
+        } else if (!std::strcmp(argv[i], "--verbose")) {
+            verbose = true;
         } else {
             std::printf("Usage: linkbench [--unpaced-only | --paced-only]\n"
+                        "       linkbench --soak RUNS [--seed FIRST] [--class NAME] [--verbose]\n"
                         "Reads, writes and verifies images of 128, 2048 and 8192 bytes against the unpaced\n"
                         "programmer simulator, and 2048 bytes against the simulator paced at 2400 baud.\n"
-                        "ratio = wall time / time the bytes need on a 2400-baud line.\n");
+                        "ratio = wall time / time the bytes need on a 2400-baud line.\n"
+                        "--soak: RUNS seeded reads and writes under injected line faults, the classes in\n"
+                        "turn (corrupt, drop, executing, break, executing-lost, executing-damaged, mixed),\n"
+                        "seeds from FIRST (default 1); prints every failed run and the tally. Exit status 1\n"
+                        "when a run reported success with a wrong image.\n");
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
     // A private registry: the benchmark never touches the user's port settings.
     platform::reg::ScopedTestRegistry registry;
+    if (soakRuns > 0)
+        return soak(soakRuns, firstSeed, classes, verbose);
 
     std::printf("%-8s %6s  %-13s %10s %9s %9s %10s %9s\n", "line", "bytes", "operation", "wall ms", "PC->prog",
                 "prog->PC", "wire ms", "ratio");

@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "progsim_core.h"
 
 namespace {
@@ -30,7 +33,8 @@ const char kUsage[] =
     "  --device FILE          device EEPROM from a .dmp file (its length is the EEPROM's size)\n"
     "  --blank TYPE           blank device EEPROM (0xFF bytes) of type 1..7 (128..8192 bytes); default 5\n"
     "  --device-size N        the device EEPROM holds only its first N bytes (smaller than its type)\n"
-    "  --programmer FILE      image stored in the programmer's own memory, from a .dmp file\n"
+    "  --programmer FILE      image stored at the start of the programmer's own memory (8192\n"
+    "                         bytes, all answering; the rest 0xFF), from a .dmp file\n"
     "  --save-device FILE     write the device EEPROM to FILE on exit\n"
     "  --key HEX16[:MS]       a touch-memory key (16 hex digits, the byte for address 248 first)\n"
     "                         that the panel stores at 248..255 MS ms (default 0) after the PC\n"
@@ -47,12 +51,18 @@ const char kUsage[] =
     "  --executing CMD:MS[:COUNT[:AFTER]]     answer 'still executing' (0xAA), the reply MS later\n"
     "  --corrupt CMD[:COUNT[:AFTER]]          send the reply with a wrong checksum\n"
     "  --drop CMD[:COUNT[:AFTER]]             send no reply\n"
+    "  --break CMD[:COUNT[:AFTER]]            a reply byte in mid-frame arrives as 0xFE (try with --pace)\n"
+    "  --executing-lost CMD:MS[:COUNT[:AFTER]]     execute MS long; the in-progress status is lost\n"
+    "  --executing-damaged CMD:MS[:COUNT[:AFTER]]  the same with the in-progress status damaged\n"
     "  --short-sector [COUNT[:AFTER]]         sector replies one byte short\n"
     "  --lying-write [COUNT[:AFTER]]          sector writes acknowledged but not stored\n"
     "  --hangup-after N       close the line when command N+1 arrives\n"
+    "Commands that arrive while the programmer is busy are answered in turn.\n"
     "Timing and output:\n"
     "  --pace                 real 2400-baud timing in both directions\n"
     "  --verbose              one line per command on standard error\n"
+    "  --link PATH            also publish the terminal as the symbolic link PATH (made at start,\n"
+    "                         removed at exit; an existing symbolic link there is replaced)\n"
     "  --help                 this text\n"
     "Exit status: 0 when stopped, 2 for bad options, 3 after a --hangup-after hang-up.\n";
 
@@ -93,6 +103,7 @@ int main(int argc, char** argv)
     std::string saveDevice;
     unsigned long long types = 0xFF, maxSector = 255, flags = 1;
     std::string versionHex;
+    std::string linkPath;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -172,6 +183,12 @@ int main(int argc, char** argv)
             fault(progsim::Fault::Kind::Corrupt, value("--corrupt"));
         } else if (arg == "--drop") {
             fault(progsim::Fault::Kind::Drop, value("--drop"));
+        } else if (arg == "--break") {
+            fault(progsim::Fault::Kind::BreakFrame, value("--break"));
+        } else if (arg == "--executing-lost") {
+            fault(progsim::Fault::Kind::ExecutingLost, value("--executing-lost"));
+        } else if (arg == "--executing-damaged") {
+            fault(progsim::Fault::Kind::ExecutingDamaged, value("--executing-damaged"));
         } else if (arg == "--short-sector") {
             fault(progsim::Fault::Kind::ShortSector, optionalValue());
         } else if (arg == "--lying-write") {
@@ -182,6 +199,8 @@ int main(int argc, char** argv)
             config.hangupAfter = static_cast<int>(n);
         } else if (arg == "--pace") {
             config.pace = true;
+        } else if (arg == "--link") {
+            linkPath = value("--link");
         } else if (arg == "--verbose") {
             config.verbose = true;
         } else {
@@ -189,6 +208,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (config.programmerMemory.size() > config.programmerCapacity)
+        return fail("--programmer: the image is larger than the programmer's memory");
     if (!deviceFile.empty()) {
         if (!readFile(deviceFile, &config.device))
             return fail("cannot read " + deviceFile);
@@ -212,6 +233,19 @@ int main(int argc, char** argv)
     std::string error;
     if (!simulator.open(&error))
         return fail(error);
+    if (!linkPath.empty()) {
+        // Only a symbolic link is ever replaced: a file or folder of that name stays.
+        struct stat st {};
+        if (::lstat(linkPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode))
+            return fail(linkPath + " exists and is not a symbolic link");
+        const std::string temporary = linkPath + ".progsim-" + std::to_string(::getpid());
+        if (::symlink(simulator.slavePath().c_str(), temporary.c_str()) != 0 ||
+            ::rename(temporary.c_str(), linkPath.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            ::unlink(temporary.c_str());
+            return fail("cannot make " + linkPath + ": " + why);
+        }
+    }
     std::printf("%s\n", simulator.slavePath().c_str());
     std::fflush(stdout);
 
@@ -220,6 +254,13 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     simulator.run();
     g_simulator = nullptr;
+    if (!linkPath.empty()) {
+        // Remove the link only while it still names our terminal.
+        char target[4096];
+        const ssize_t n = ::readlink(linkPath.c_str(), target, sizeof target - 1);
+        if (n >= 0 && std::string(target, static_cast<std::size_t>(n)) == simulator.slavePath())
+            ::unlink(linkPath.c_str());
+    }
 
     if (!saveDevice.empty()) {
         const progsim::Bytes device = simulator.device();

@@ -147,7 +147,9 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
             return false;
         }
         f.command = static_cast<int>(v[i++]);
-        if (kind == Fault::Kind::Nack || kind == Fault::Kind::Executing) {
+        const bool executing = kind == Fault::Kind::Executing || kind == Fault::Kind::ExecutingLost ||
+                               kind == Fault::Kind::ExecutingDamaged;
+        if (kind == Fault::Kind::Nack || executing) {
             if (i >= v.size()) {
                 *error = "'" + text + "' lacks its second number";
                 return false;
@@ -173,7 +175,12 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
 
 // ---- Programmer -----------------------------------------------------------------------------
 
-Programmer::Programmer(Config config) : m_config(std::move(config)) {}
+Programmer::Programmer(Config config) : m_config(std::move(config))
+{
+    // The programmer's memory exists over its whole size; an image stored in it fills its start.
+    m_config.programmerCapacity = std::max(m_config.programmerCapacity, m_config.programmerMemory.size());
+    m_config.programmerMemory.resize(m_config.programmerCapacity, 0xFF);
+}
 
 std::vector<Output> Programmer::receive(const std::uint8_t* data, std::size_t size)
 {
@@ -274,10 +281,17 @@ void Programmer::handleFrame(const Bytes& raw, std::vector<Output>& out)
     }
     const bool corrupt = takeFault(Fault::Kind::Corrupt, command.code) != nullptr;
     Bytes frame = encode(reply.code, reply.data, corrupt ? 1 : 0);
+    if (takeFault(Fault::Kind::BreakFrame, command.code))
+        frame[frame.size() / 2] = kEnd;  // never the start byte nor the end byte of a frame
     int delay = 0;
     if (Fault* executing = takeFault(Fault::Kind::Executing, command.code)) {
         out.push_back(Output{statusFrame(kExecuting), 0, false});
         delay = executing->delayMs;
+    } else if (Fault* damaged = takeFault(Fault::Kind::ExecutingDamaged, command.code)) {
+        out.push_back(Output{encode(kStatusReply, Bytes{kExecuting}, 1), 0, false});
+        delay = damaged->delayMs;
+    } else if (Fault* lost = takeFault(Fault::Kind::ExecutingLost, command.code)) {
+        delay = lost->delayMs;
     }
     out.push_back(Output{std::move(frame), delay, false});
 }
@@ -292,6 +306,9 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
         return t;
     }();
     const bool deferred = (m_config.version[23] & 1) != 0;
+    const std::uint32_t maxSector = (std::uint32_t(m_config.version[16]) << 24) |
+                                    (std::uint32_t(m_config.version[17]) << 16) |
+                                    (std::uint32_t(m_config.version[18]) << 8) | m_config.version[19];
     switch (command.code) {
     case 1:
         if (!body.empty())
@@ -303,8 +320,8 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
         const std::uint32_t target = bigEndian32(body, 0);
         if (target > 1)
             return Reply{kStatusReply, Bytes{kNackData}};
-        if (target == 1 && !deferred)
-            return Reply{kStatusReply, Bytes{kNackCommand}};
+        if (target == 1 && !deferred)  // no memory of its own: the target is invalid data
+            return Reply{kStatusReply, Bytes{kNackData}};
         const int type = body[4];
         if (type > 63 || !((types >> type) & 1u))
             return Reply{kStatusReply, Bytes{kNackData}};
@@ -316,6 +333,8 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
             return Reply{kStatusReply, Bytes{kNackData}};
         const std::size_t address = bigEndian32(body, 0);
         const std::size_t n = body[4];
+        if (n > maxSector)
+            return Reply{kStatusReply, Bytes{kNackResources}};
         if (!m_toProgrammer && m_keyComing && nowNs() >= m_keyDueNs) {
             std::copy(m_config.key.begin(), m_config.key.end(),
                       m_config.device.begin() + static_cast<std::ptrdiff_t>(kKeyAddress));
@@ -335,17 +354,11 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
             return Reply{kStatusReply, Bytes{kNackData}};
         const std::size_t address = bigEndian32(body, 0);
         const std::size_t n = body[4];
+        if (n > maxSector)
+            return Reply{kStatusReply, Bytes{kNackResources}};
         Bytes& memory = m_toProgrammer ? m_config.programmerMemory : m_config.device;
-        if (m_toProgrammer) {
-            if (address + n > m_config.programmerCapacity)
-                return Reply{kStatusReply, Bytes{kNackResources}};
-            if (address == 0)
-                memory.clear();  // a new image begins
-            if (memory.size() < address + n)
-                memory.resize(address + n, 0xFF);
-        } else if (address + n > memory.size()) {
-            return Reply{kStatusReply, Bytes{kNackSilent}};
-        }
+        if (address + n > memory.size())
+            return Reply{kStatusReply, Bytes{m_toProgrammer ? kNackResources : kNackSilent}};
         if (!lyingWrite)
             std::copy(body.begin() + 5, body.end(), memory.begin() + static_cast<std::ptrdiff_t>(address));
         const bool clearsKeyWindow = !m_toProgrammer && address == kKeyAddress && n == kKeySize &&
@@ -421,50 +434,90 @@ void PtySimulator::stop()
     }
 }
 
-bool PtySimulator::waitUntil(std::uint64_t deadlineNs)
+bool PtySimulator::writeAll(const std::uint8_t* p, std::size_t n)
 {
-    for (;;) {
-        const std::uint64_t now = nowNs();
-        if (now >= deadlineNs)
-            return true;
-        pollfd pfd{m_stopPipe[0], POLLIN, 0};
-        const std::uint64_t left = deadlineNs - now;
-        const timespec timeout{static_cast<time_t>(left / 1000000000ull), static_cast<long>(left % 1000000000ull)};
-        if (::ppoll(&pfd, 1, &timeout, nullptr) > 0)
+    while (n > 0) {
+        const ssize_t w = ::write(m_master, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
             return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
     }
+    return true;
 }
 
-bool PtySimulator::send(const Bytes& bytes)
+std::uint64_t PtySimulator::nextDueNs()
 {
-    auto writeAll = [this](const std::uint8_t* p, std::size_t n) {
-        while (n > 0) {
-            const ssize_t w = ::write(m_master, p, n);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            p += w;
-            n -= static_cast<std::size_t>(w);
-        }
-        return true;
-    };
-    if (!m_pace) {
-        if (!writeAll(bytes.data(), bytes.size()))
-            return false;
-    } else {
-        // A byte reaches the other end once its ten bits have left the line; the schedule is
-        // absolute, so a late wake-up does not delay the bytes behind it.
-        const std::uint64_t start = std::max(m_txClockNs, nowNs());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            m_txClockNs = start + (i + 1) * kByteNs;
-            if (!waitUntil(m_txClockNs) || !writeAll(&bytes[i], 1))
-                return false;
-        }
+    if (m_queue.empty())
+        return UINT64_MAX;
+    Scheduled& head = m_queue.front();
+    if (!head.started) {
+        // The programmer turns to an output once the line is free and its command has arrived.
+        head.started = true;
+        head.startNs = std::max(head.earliestNs, m_txClockNs) + std::uint64_t(head.output.delayMs) * 1000000ull;
     }
-    std::lock_guard lock(m_mutex);
-    m_stats.bytesOut += bytes.size();
+    if (head.output.hangup || !m_pace)
+        return head.startNs;
+    // A byte reaches the other end once its ten bits have left the line.
+    return head.startNs + (head.sent + 1) * kByteNs;
+}
+
+bool PtySimulator::sendDue(std::uint64_t now)
+{
+    while (!m_queue.empty() && nextDueNs() <= now) {
+        Scheduled& head = m_queue.front();
+        if (head.output.hangup) {
+            hangUp();
+            m_hungUp = true;
+            return false;
+        }
+        const Bytes& bytes = head.output.bytes;
+        // Unpaced: the whole output at once. Paced: every byte that is due; the schedule is
+        // absolute, so a late wake-up does not delay the bytes behind it.
+        std::size_t end = bytes.size();
+        if (m_pace)
+            end = std::min<std::size_t>(bytes.size(), (now - head.startNs) / kByteNs);
+        if (end > head.sent) {
+            if (!writeAll(bytes.data() + head.sent, end - head.sent))
+                return false;
+            std::lock_guard lock(m_mutex);
+            m_stats.bytesOut += end - head.sent;
+            head.sent = end;
+        }
+        if (head.sent < bytes.size())
+            break;
+        m_txClockNs = m_pace ? head.startNs + bytes.size() * kByteNs : now;
+        m_queue.pop_front();
+    }
+    return true;
+}
+
+bool PtySimulator::receive()
+{
+    std::uint8_t chunk[4096];
+    const ssize_t r = ::read(m_master, chunk, sizeof chunk);
+    if (r <= 0)
+        return r < 0 && (errno == EINTR || errno == EAGAIN);
+    const std::uint64_t now = nowNs();
+    if (m_pace)
+        m_rxClockNs = std::max(m_rxClockNs, now) + kByteNs * static_cast<std::uint64_t>(r);
+    std::vector<Output> outputs;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stats.bytesIn += static_cast<std::uint64_t>(r);
+        const std::size_t before = m_programmer.log().size();
+        outputs = m_programmer.receive(chunk, static_cast<std::size_t>(r));
+        m_stats.commands += m_programmer.log().size() - before;
+    }
+    for (Output& output : outputs) {
+        Scheduled item;
+        item.output = std::move(output);
+        item.earliestNs = m_pace ? m_rxClockNs : now;
+        m_queue.push_back(std::move(item));
+    }
     return true;
 }
 
@@ -481,46 +534,35 @@ void PtySimulator::run()
 {
     if (m_master < 0)
         return;
-    std::uint8_t chunk[4096];
+    // Commands are read as they arrive, also while earlier ones are still being answered: a
+    // copy sent while the programmer is busy is answered in its turn, as on a real line.
     for (;;) {
+        if (!sendDue(nowNs()))
+            return;
+        const std::uint64_t due = nextDueNs();
         pollfd pfd[2] = {{m_master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(pfd, 2, -1) < 0) {
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (due != UINT64_MAX) {
+            const std::uint64_t now = nowNs();
+            const std::uint64_t left = due > now ? due - now : 0;
+            timeout = {static_cast<time_t>(left / 1000000000ull), static_cast<long>(left % 1000000000ull)};
+            wait = &timeout;
+        }
+        if (::ppoll(pfd, 2, wait, nullptr) < 0) {
             if (errno == EINTR)
                 continue;
             return;
         }
         if (pfd[1].revents)
             return;
-        if (!(pfd[0].revents & POLLIN))
-            continue;
-        const ssize_t r = ::read(m_master, chunk, sizeof chunk);
-        if (r <= 0) {
-            if (r < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
+        if ((pfd[0].revents & POLLIN) && !receive())
             return;
-        }
-        if (m_pace)
-            m_rxClockNs = std::max(m_rxClockNs, nowNs()) + kByteNs * static_cast<std::uint64_t>(r);
-        std::vector<Output> outputs;
-        {
-            std::lock_guard lock(m_mutex);
-            m_stats.bytesIn += static_cast<std::uint64_t>(r);
-            const std::size_t before = m_programmer.log().size();
-            outputs = m_programmer.receive(chunk, static_cast<std::size_t>(r));
-            m_stats.commands += m_programmer.log().size() - before;
-        }
-        std::uint64_t ready = m_pace ? m_rxClockNs : nowNs();
-        for (const Output& output : outputs) {
-            if (output.hangup) {
-                hangUp();
-                m_hungUp = true;
+        if (pfd[0].revents & (POLLHUP | POLLERR) && !(pfd[0].revents & POLLIN)) {
+            // No client holds the line: nothing to read until one opens it again.
+            pollfd stop{m_stopPipe[0], POLLIN, 0};
+            if (::poll(&stop, 1, 10) > 0)
                 return;
-            }
-            if (!waitUntil(ready + std::uint64_t(output.delayMs) * 1000000ull))
-                return;
-            if (!send(output.bytes))
-                return;
-            ready = nowNs();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,11 +32,21 @@ Bytes encodeFrame(std::uint8_t code, const Bytes& data);
 std::size_t typeSize(int type);
 
 struct Fault {
-    enum class Kind { Nack, Executing, Corrupt, Drop, ShortSector, LyingWrite };
+    enum class Kind {
+        Nack,
+        Executing,
+        Corrupt,
+        Drop,
+        ShortSector,
+        LyingWrite,
+        BreakFrame,        // a reply byte in the middle of the frame arrives as 0xFE
+        ExecutingLost,     // a long execution whose in-progress status never arrives
+        ExecutingDamaged,  // a long execution whose in-progress status arrives damaged
+    };
     Kind kind = Kind::Drop;
     int command = 0;   // command code it applies to; 0 = every command
     int status = 0;    // Nack: the status sent
-    int delayMs = 0;   // Executing: pause between the in-progress status and the reply
+    int delayMs = 0;   // Executing kinds: pause between the in-progress status and the reply
     int count = 0;     // times it applies; 0 = always
     int after = 0;     // matching commands that pass untouched first
     int seen = 0;
@@ -47,8 +58,8 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
 
 struct Config {
     Bytes device = Bytes(2048, 0xFF);    // the device's EEPROM, its real size
-    Bytes programmerMemory;              // the image stored in the programmer
-    std::size_t programmerCapacity = 8192;
+    Bytes programmerMemory;              // the image stored in the programmer (its first bytes)
+    std::size_t programmerCapacity = 8192; // the programmer's memory answers over all of it
     std::array<std::uint8_t, 32> version = makeVersion(0xFF, 255, 1);
     std::vector<Fault> faults;
     // A touch-memory key put to the panel's reader: keyDelayMs after the PC clears the key
@@ -75,7 +86,8 @@ struct Reply {
     Bytes data;
 };
 
-// What to do after receiving bytes: send these bytes after waiting delayMs, or hang up.
+// What to do after receiving bytes: send these bytes after waiting delayMs, or hang up. The
+// outputs of one command follow each other; the next command's outputs follow them.
 struct Output {
     Bytes bytes;
     int delayMs = 0;
@@ -140,8 +152,22 @@ public:
     std::vector<Received> log() const;
 
 private:
-    bool waitUntil(std::uint64_t deadlineNs);  // false when stopped meanwhile
-    bool send(const Bytes& bytes);
+    // An output waiting for its turn on the line.
+    struct Scheduled {
+        Output output;
+        std::uint64_t earliestNs = 0;  // the command it answers had arrived by then
+        std::uint64_t startNs = 0;     // when its first byte goes; set when it reaches the line
+        std::size_t sent = 0;
+        bool started = false;
+    };
+
+    // Reads what the PC sends; false when the line is gone.
+    bool receive();
+    // Puts the bytes that are due on the line; false when the line is gone.
+    bool sendDue(std::uint64_t now);
+    // When the next byte is due; UINT64_MAX when nothing waits.
+    std::uint64_t nextDueNs();
+    bool writeAll(const std::uint8_t* p, std::size_t n);
     void hangUp();
 
     Programmer m_programmer;
@@ -155,7 +181,8 @@ private:
     mutable std::mutex m_mutex;
     Stats m_stats;
     std::uint64_t m_rxClockNs = 0;  // when the last received byte has fully arrived (paced)
-    std::uint64_t m_txClockNs = 0;  // when the line is free to send again (paced)
+    std::uint64_t m_txClockNs = 0;  // when the line is free to send again
+    std::deque<Scheduled> m_queue;  // answered in turn: the programmer keeps reading meanwhile
 };
 
 }  // namespace progsim

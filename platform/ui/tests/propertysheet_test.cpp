@@ -120,6 +120,42 @@ TEST_F(UiPropertySheet, DeletedPageLeavesTheSheet)
     EXPECT_TRUE(sheet->setActivePage(pages[2]));
 }
 
+// A control that holds its sheet and its pages by value, as the multi-page device controls do:
+// the pages go one by one, the last declared first, and none of them may be activated meanwhile.
+class ThreePageControl : public QWidget {
+public:
+    explicit ThreePageControl(std::vector<std::string>* log)
+        : m_sheet(this), m_first(0, log), m_second(1, log), m_third(2, log)
+    {
+        m_sheet.addPage(&m_first, QStringLiteral("Page 0"));
+        m_sheet.addPage(&m_second, QStringLiteral("Page 1"));
+        m_sheet.addPage(&m_third, QStringLiteral("Page 2"));
+    }
+    PropertySheet& sheet() { return m_sheet; }
+
+private:
+    PropertySheet m_sheet;
+    LogPage m_first;
+    LogPage m_second;
+    LogPage m_third;
+};
+
+TEST(UiPropertySheetTeardown, DestroyingAControlActivatesNoPage)
+{
+    test::app();
+    for (int last : {2, 1, 0}) {
+        std::vector<std::string> log;
+        {
+            ThreePageControl control(&log);
+            control.show();
+            ASSERT_TRUE(control.sheet().createAllPages());
+            ASSERT_TRUE(control.sheet().setActivePage(last));
+            log.clear();
+        }
+        EXPECT_TRUE(log.empty()) << "active tab " << last << ": " << log.front();
+    }
+}
+
 TEST_F(UiPropertySheet, FillsItsParent)
 {
     QWidget host;

@@ -1,0 +1,667 @@
+// The Morlit-2M control and module as the host meets them: registration, the descriptor, the
+// control driven through its dispatch contract, its pages, key lists and dialogs scripted, and
+// the key reading through the simulator.
+#include <gtest/gtest.h>
+
+#include "morlit2mtestsupport.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "common/components/devicecontrolfactory.h"
+#include "eepromimage/tests/testsupport.h"
+#include "interfaces/devicecomponent.h"
+#include "interfaces/paramvault.h"
+#include "morlit2mcomponentctrl.h"
+#include "morlit2mmemorymap.h"
+#include "platform/base/clock.h"
+#include "platform/com.h"
+#include "platform/registry/testregistry.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
+#include "platform/ui/windowmessage.h"
+#include "tests/support/testsupport.h"
+
+using namespace platform::com;
+using platform::ui::Answer;
+
+namespace {
+
+using morlit2mtest::errorOf;
+using morlit2mtest::keyText;
+
+constexpr CLSID kDescriptor = makeGuid("{BE8360BC-4FC1-4EF7-BE31-30D5D184FDB7}");
+const QString kAreaFlagText = QStringLiteral("Некорректное значенияе флага использования двух областей!!!");
+const QString kReadHeader = QStringLiteral("Ошибка считывания карты памяти:\n");
+
+const QString kKeyA = keyText({0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
+const QString kKeyB = keyText({0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01});
+
+void putKey(std::uint8_t* image, int slot, const QString& text)
+{
+    std::array<std::uint8_t, 8> bytes{};
+    ASSERT_TRUE(TMorlit2MTouchMemoryKeysHEXCode_::ParseKeyText(text, bytes));
+    std::copy(bytes.begin(), bytes.end(), image + 10 + 8 * slot);
+}
+
+// The host's image array, shared with the control.
+class Image {
+public:
+    explicit Image(const std::array<std::uint8_t, 256>& bytes = NMorlit2M_::DefaultImage())
+    {
+        safeArrayCreate(VT_UI1, 0, 256, &m_array);
+        safeArrayLock(m_array);
+        std::copy(bytes.begin(), bytes.end(), data());
+    }
+    ~Image()
+    {
+        safeArrayUnlock(m_array);
+        safeArrayDestroy(m_array);
+    }
+    Variant variant() const { return Variant::sharingArray(m_array); }
+    std::uint8_t* data() const { return static_cast<std::uint8_t*>(m_array->data); }
+    std::vector<std::uint8_t> copy() const { return {data(), data() + 256}; }
+
+private:
+    SafeArray* m_array = nullptr;
+};
+
+// Stands for the host's view: records the messages, answers the COM port.
+class Host : public QWidget, public platform::ui::MessageHandler {
+public:
+    int port = 0;
+    std::vector<std::pair<unsigned, intptr_t>> messages;
+    std::optional<intptr_t> handleMessage(unsigned msg, intptr_t, intptr_t lParam) override
+    {
+        messages.emplace_back(msg, lParam);
+        return msg == platform::ui::WM_GET_SERIAL_PORT ? std::optional<intptr_t>(port) : std::nullopt;
+    }
+    int count(unsigned msg) const
+    {
+        return static_cast<int>(std::count_if(messages.begin(), messages.end(), [msg](auto& m) { return m.first == msg; }));
+    }
+};
+
+// A parameter set that keeps the order of its writes.
+class OrderedVault final : public ComObject<IParamVault_> {
+public:
+    std::vector<std::pair<QString, QString>> puts;
+    bool failClear = false;
+    HRESULT Invoke(DISPID, std::uint16_t, std::vector<Variant>&, Variant*, ExcepInfo*) override { return E_NOTIMPL; }
+    HRESULT LoadFromFile(const BStr&, VARIANT_BOOL) override { return E_NOTIMPL; }
+    HRESULT SaveToFile(const BStr&) override { return E_NOTIMPL; }
+    HRESULT get_ParameterValue(const BStr& name, BStr* value) override
+    {
+        *value = BStr();
+        for (const auto& [k, v] : puts)
+            if (k == name.toQString())
+                *value = BStr::fromQString(v);
+        return S_OK;
+    }
+    HRESULT put_ParameterValue(const BStr& name, const BStr& value) override
+    {
+        puts.emplace_back(name.toQString(), value.toQString());
+        return S_OK;
+    }
+    HRESULT Clear() override
+    {
+        if (failClear)
+            return E_FAIL;
+        puts.clear();
+        return S_OK;
+    }
+    std::optional<QString> value(const QString& key) const
+    {
+        std::optional<QString> v;
+        for (const auto& [k, val] : puts)
+            if (k == key)
+                v = val;
+        return v;
+    }
+};
+
+class Morlit2M : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tarselsa::test::application();
+        ASSERT_EQ(CreateDeviceControl<CMorlit2MComponentCtrl_>(IDispatch::iid, dispatch.putVoid()), S_OK);
+        widget = dispatch.as<IControlWidget_>();
+        control = static_cast<CMorlit2MComponentCtrl_*>(widget->Widget());
+        ASSERT_EQ(widget->SetParentWidget(&host), S_OK);
+    }
+    void TearDown() override
+    {
+        widget->SetParentWidget(nullptr);
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+    }
+
+    bool call(DISPID id, std::vector<Variant> args)
+    {
+        Variant result;
+        EXPECT_EQ(dispatchCall(dispatch.get(), id, DISPATCH_METHOD, std::move(args), &result), S_OK);
+        return result.boolVal() == VARIANT_TRUE;
+    }
+    bool load(const Image& image) { return call(DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()}); }
+    bool save(const Image& image)
+    {
+        return call(DISPID_DeviceComponent_SaveToMemoryMap, {image.variant(), Variant(std::uint8_t(dstFile))});
+    }
+    bool saveSet(OrderedVault& vault)
+    {
+        return call(DISPID_DeviceComponent_SaveToParamVault, {Variant(static_cast<IUnknown*>(&vault))});
+    }
+    bool loadSet(OrderedVault& vault)
+    {
+        return call(DISPID_DeviceComponent_LoadFromParamVault, {Variant(static_cast<IUnknown*>(&vault))});
+    }
+    QStringList texts(QListWidget* list) const
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    TMorlit2MAreasPropPage_& areas() { return control->AreasPage(); }
+
+    platform::ui::MessageBoxRecorder boxes{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
+    platform::ui::ModalDialogScript dialogs{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
+    platform::reg::ScopedTestRegistry registry;
+    Host host;
+    ComPtr<IDispatch> dispatch;
+    ComPtr<IControlWidget_> widget;
+    CMorlit2MComponentCtrl_* control = nullptr;
+};
+
+TEST_F(Morlit2M, DefaultImageShowsItsMeaningAndFormsBackUnchanged)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 0);
+
+    auto& device = control->DevicePage();
+    EXPECT_EQ(device.Traffic().FramesEdit().GetValue(), 5);
+    EXPECT_EQ(device.Traffic().PackagesEdit().GetValue(), 3);
+    EXPECT_EQ(device.Traffic().AutoTestEdit().GetValue(), 60);
+    EXPECT_EQ(device.CSProperties().FormatEdit().GetValue(), 1792);
+    EXPECT_EQ(device.CSProperties().GetZMFVersion(), fvZMF);
+
+    // Zones: codes AI..AL on frequency 2; zone 3 with both delays of 150 s; zone 4 a 24-hour zone.
+    auto& zones = control->ZonesPage();
+    const char* alarms[4] = {"AI", "AJ", "AK", "AL"};
+    for (int z = 1; z <= 4; ++z) {
+        auto* zone = zones.Zone(z);
+        EXPECT_EQ(zone->Event(0)->CodeEdit()->GetCode(), QLatin1String(alarms[z - 1]));
+        EXPECT_EQ(zone->Event(0)->FrequencyCombo()->GetFrequency(), 2);
+        EXPECT_EQ(zone->Event(1)->CodeEdit()->GetCode(), QStringLiteral("RY"));
+        EXPECT_EQ(zone->Criterion()->GetValue(), 16);
+        EXPECT_EQ(zone->InitialState()->GetInitialState(), 0);
+    }
+    EXPECT_EQ(zones.Zone(3)->Entrance()->GetValue(), 150);
+    EXPECT_EQ(zones.Zone(3)->Exit()->GetValue(), 150);
+    EXPECT_TRUE(zones.Zone(4)->Hour24()->isChecked());
+    EXPECT_FALSE(zones.Zone(4)->Entrance()->isEnabled());
+    EXPECT_EQ(zones.Zone(4)->Filter()->GetValue(), 30);
+    EXPECT_EQ(zones.ArmDisarmCriterion()->GetValue(), 16);
+
+    // Areas: SF on frequency 1, PC on frequency 2; one area, every zone in area 1, no key.
+    for (int a = 1; a <= 2; ++a) {
+        EXPECT_EQ(areas().Area(a)->Event(8)->CodeEdit()->GetCode(), QStringLiteral("SF"));
+        EXPECT_EQ(areas().Area(a)->Event(8)->FrequencyCombo()->GetFrequency(), 1);
+        EXPECT_EQ(areas().Area(a)->Event(0)->CodeEdit()->GetCode(), QStringLiteral("PC"));
+        EXPECT_EQ(areas().Area(a)->Event(0)->FrequencyCombo()->GetFrequency(), 2);
+        EXPECT_EQ(areas().Area(a)->Event(10)->CodeEdit()->GetCode(), QStringLiteral("SN"));
+        EXPECT_EQ(areas().Area(a)->ObjectNumber()->GetValue(), 1);
+    }
+    EXPECT_FALSE(areas().TwoAreas()->isChecked());
+    EXPECT_EQ(texts(areas().ZoneList(1)), (QStringList{"Шлейф 1", "Шлейф 2", "Шлейф 3", "Шлейф 4"}));
+    EXPECT_EQ(areas().ZoneList(2)->count(), 0);
+    EXPECT_EQ(areas().KeyList(1)->count(), 0);
+    EXPECT_FALSE(areas().Area(2)->isEnabled());
+    EXPECT_EQ(areas().MasterKey()->GetText(), QStringLiteral("0000000000000000"));
+
+    ASSERT_TRUE(save(image));
+    const auto& expected = NMorlit2M_::DefaultImage();
+    EXPECT_EQ(image.copy(), std::vector<std::uint8_t>(expected.begin(), expected.end()));
+
+    // The pages and the key dialog as pictures.
+    auto* sheet = control->Sheet().tabWidget();
+    ASSERT_EQ(sheet->count(), 3);
+    const char* names[3] = {"morlit2m-device.png", "morlit2m-zones.png", "morlit2m-areas.png"};
+    EXPECT_EQ(sheet->tabText(0), QStringLiteral("Прибор"));
+    EXPECT_EQ(sheet->tabText(1), QStringLiteral("Шлейфы"));
+    EXPECT_EQ(sheet->tabText(2), QStringLiteral("Области"));
+    control->resize(910, 680);
+    for (int i = 0; i < 3; ++i) {
+        control->Sheet().setActivePage(i);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(control, QString::fromLatin1(names[i])));
+    }
+    auto& dialog = areas().KeyList(1)->AddDialog();
+    dialogs.push([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Добавление TouchMemory-ключа"));
+        EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("morlit2m-key-dialog.png")));
+        d->reject();
+    });
+    dialog.Run();
+}
+
+TEST_F(Morlit2M, BindingForcesTheFixedBytesWithoutANotice)
+{
+    auto bytes = NMorlit2M_::DefaultImage();
+    bytes[3] = 'x';
+    for (int i = 248; i < 256; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i);
+    bytes[200] = 0x5A;  // unused bytes stay
+    Image image(bytes);
+    ASSERT_TRUE(load(image));
+    EXPECT_EQ(image.data()[3], '-');
+    EXPECT_EQ(image.data()[250], 0xFF);
+    EXPECT_EQ(image.data()[200], 0x5A);
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 0);
+}
+
+// Keys 1 and 3 marked for area 2 while the panel has one area: one message, both keys listed in
+// area 1, the stray bits cleared, and the host told once the load is over.
+TEST_F(Morlit2M, StrayAreaBitsAreClearedAndReportedOnce)
+{
+    auto bytes = NMorlit2M_::DefaultImage();
+    Image image(bytes);
+    putKey(image.data(), 1, kKeyA);
+    putKey(image.data(), 3, kKeyB);
+    image.data()[66] = 0x05;
+    boxes.expect(Answer::Ok, kReadHeader + kAreaFlagText);
+    EXPECT_FALSE(load(image));
+    EXPECT_EQ(image.data()[66], 0x00);
+    EXPECT_EQ(texts(areas().KeyList(1)),
+              (QStringList{QStringLiteral("TM-ключ 1: ") + kKeyA, QStringLiteral("TM-ключ 3: ") + kKeyB}));
+    EXPECT_FALSE(areas().TwoAreas()->isChecked());
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 1);
+
+    // Loading again lists the same keys once each (the lists are emptied first), with no message.
+    host.messages.clear();
+    EXPECT_TRUE(load(image));
+    EXPECT_EQ(areas().KeyList(1)->count(), 2);
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 0);
+
+    auto vaultHolder = makeComObject<OrderedVault>();
+    OrderedVault& vault = *vaultHolder;
+    EXPECT_TRUE(saveSet(vault));
+    EXPECT_EQ(vault.value("FirstTouchMemoryKeySerialNumber"), kKeyA);
+    EXPECT_EQ(vault.value("ThirdTouchMemoryKeyArea"), QStringLiteral("1"));
+}
+
+TEST_F(Morlit2M, ASlotWithAWrongChecksumIsClearedAndTheOthersListed)
+{
+    Image image;
+    putKey(image.data(), 2, kKeyA);
+    putKey(image.data(), 5, kKeyB);
+    image.data()[10 + 16] ^= 0x01;
+    boxes.expect(Answer::Ok,
+                 kReadHeader + QStringLiteral("У серийного номера TouchMemory-ключа не сошлась контрольная сумма!!!"));
+    EXPECT_FALSE(load(image));
+    EXPECT_TRUE(std::all_of(image.data() + 26, image.data() + 34, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(texts(areas().KeyList(1)), (QStringList{QStringLiteral("TM-ключ 5: ") + kKeyB}));
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 1);
+}
+
+TEST_F(Morlit2M, ParameterSetCarriesDeviceTypeFirstAndNoDate)
+{
+    Image image;
+    putKey(image.data(), 0, kKeyA);
+    ASSERT_TRUE(load(image));
+    auto vaultHolder = makeComObject<OrderedVault>();
+    OrderedVault& vault = *vaultHolder;
+    vault.puts = {{"Date", "x"}, {"ProgMode", "Direct"}};
+    ASSERT_TRUE(saveSet(vault));
+    ASSERT_FALSE(vault.puts.empty());
+    EXPECT_EQ(vault.puts.front(), std::make_pair(QStringLiteral("DeviceType"), QStringLiteral("Morlit-2M")));
+    EXPECT_FALSE(vault.value("Date"));
+    EXPECT_FALSE(vault.value("ProgMode"));
+    EXPECT_EQ(vault.value("MasterTouchMemoryKeySerialNumber"), kKeyA);
+    EXPECT_EQ(vault.value("SecondAreaUsingFlag"), QStringLiteral("False"));
+    EXPECT_EQ(vault.value("FourthZoneArea"), QStringLiteral("1"));
+    EXPECT_EQ(vault.value("FirstZone24HourFlag"), QStringLiteral("True"));
+    EXPECT_EQ(vault.value("FourthZone24HourFlag"), QStringLiteral("False"));
+    EXPECT_EQ(vault.value("SixthTouchMemoryKeySerialNumber"), QStringLiteral("0000000000000000"));
+    EXPECT_EQ(vault.value("SixthTouchMemoryKeyArea"), QStringLiteral("1"));
+    EXPECT_EQ(vault.value("FirstAreaSeizureGroupArrivalEventCodeEventCode"), QStringLiteral("SN"));
+
+    // A key table spoilt after the load: the save is refused with the message, not half written.
+    image.data()[10 + 8 * 4] = 0x01;
+    image.data()[10 + 8 * 4 + 7] = 0x01;
+    boxes.expect(Answer::Ok, QStringLiteral("У серийного номера TouchMemory-ключа не сошлась контрольная сумма!!!"));
+    EXPECT_FALSE(saveSet(vault));
+
+    auto refusingHolder = makeComObject<OrderedVault>();
+    OrderedVault& refusing = *refusingHolder;
+    refusing.failClear = true;
+    boxes.expect(Answer::Ok);
+    EXPECT_FALSE(saveSet(refusing));
+}
+
+TEST_F(Morlit2M, ParameterSetLoadsAreasZonesAndKeys)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    auto vaultHolder = makeComObject<OrderedVault>();
+    OrderedVault& vault = *vaultHolder;
+    vault.puts = {
+        {"SecondAreaUsingFlag", "True"},
+        {"ThirdZoneArea", "2"},
+        {"FirstZoneArea", "1"},
+        {"FirstTouchMemoryKeySerialNumber", kKeyA.toLower()},
+        {"FirstTouchMemoryKeyArea", "2"},
+        {"SecondTouchMemoryKeySerialNumber", kKeyB},  // no area key: not loaded
+        {"ThirdTouchMemoryKeySerialNumber", kKeyB},
+        {"ThirdTouchMemoryKeyArea", "3"},  // any other text: area 1
+        {"FourthTouchMemoryKeySerialNumber", "0000000000000000"},
+        {"FourthTouchMemoryKeyArea", "1"},
+        {"MasterTouchMemoryKeySerialNumber", "12345"},  // not a key number
+    };
+    boxes.expect(Answer::Ok, QStringLiteral("У серийного номера TouchMemory-ключа не сошлась контрольная сумма!!!"));
+    EXPECT_TRUE(loadSet(vault));
+    EXPECT_TRUE(areas().TwoAreas()->isChecked());
+    EXPECT_EQ(texts(areas().ZoneList(2)), QStringList{"Шлейф 3"});
+    EXPECT_EQ(texts(areas().KeyList(2)), QStringList{QStringLiteral("TM-ключ 1: ") + kKeyA});
+    EXPECT_EQ(texts(areas().KeyList(1)), QStringList{QStringLiteral("TM-ключ 3: ") + kKeyB});
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 0);
+
+    // The key's own number in lower case loads again (only its area is set).
+    vault.puts = {{"FirstTouchMemoryKeySerialNumber", kKeyA.toLower()}, {"FirstTouchMemoryKeyArea", "2"}};
+    EXPECT_TRUE(loadSet(vault));
+
+    ASSERT_TRUE(save(image));
+    EXPECT_EQ(image.data()[66], 0x81);
+    EXPECT_EQ(image.data()[146] & 0x80, 0x80);
+    EXPECT_EQ(image.data()[120] & 0x80, 0x00);
+}
+
+// Context menu states for the selection.
+TEST_F(Morlit2M, KeyListMenuFollowsTheSelection)
+{
+    Image image;
+    putKey(image.data(), 1, kKeyA);
+    putKey(image.data(), 2, kKeyB);
+    ASSERT_TRUE(load(image));
+    auto* list = areas().KeyList(1);
+    using L = TMorlit2MTouchMemoryKeysListBox_;
+    const auto enabled = [list] {
+        return std::vector<bool>{list->IsCommandEnabled(L::ID_EDIT), list->IsCommandEnabled(L::ID_DELETE),
+                                 list->IsCommandEnabled(L::ID_ADD), list->IsCommandEnabled(L::ID_COPY)};
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, true, false}));
+    list->item(0)->setSelected(true);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, false}));
+    list->item(1)->setSelected(true);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, true, true, false}));
+    areas().TwoAreas()->click();
+    list->item(1)->setSelected(false);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+}
+
+// Editing key 3: Cancel leaves it exactly as it was, also when its slot could not be read;
+// writing it to another defined slot asks first and leaves slot 3 empty.
+TEST_F(Morlit2M, EditDialogChangesTheTableOnlyOnWrite)
+{
+    Image image;
+    image.data()[66] = 0x80;
+    putKey(image.data(), 3, kKeyA);
+    putKey(image.data(), 5, kKeyB);
+    image.data()[66] |= 0x04;  // key 3 in area 2
+    ASSERT_TRUE(load(image));
+    auto& edit = areas().KeyList(2)->EditDialog();
+
+    const auto before = image.copy();
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Изменение TouchMemory-ключа"));
+        EXPECT_EQ(dlg->KeyEdit()->GetText(), kKeyA);
+        EXPECT_TRUE(dlg->DeleteButton()->isVisible());
+        dlg->CloseButton()->click();
+    });
+    EXPECT_EQ(edit.EditKey(3), QDialog::Rejected);
+    EXPECT_EQ(image.copy(), before);
+
+    // A slot whose checksum went bad: the dialog starts as for an empty slot; Cancel keeps the bytes.
+    image.data()[10 + 24] ^= 0xFF;
+    const auto spoilt = image.copy();
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        EXPECT_FALSE(dlg->DeleteButton()->isVisible());
+        dlg->CloseButton()->click();
+    });
+    edit.EditKey(3);
+    EXPECT_EQ(image.copy(), spoilt);
+    image.data()[10 + 24] ^= 0xFF;
+
+    // Written back to its own slot: no question.
+    dialogs.push([](QDialog* d) { static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d)->WriteButton()->click(); });
+    EXPECT_EQ(edit.EditKey(3), QDialog::Accepted);
+    EXPECT_EQ(image.copy(), before);
+
+    // Moved onto slot 5 (defined): the overwrite question, Yes; slot 3 ends empty.
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        dlg->KeyComboBox()->setCurrentIndex(dlg->KeyComboBox()->findData(5));
+        dlg->WriteButton()->click();
+    });
+    boxes.expect(Answer::Yes, QStringLiteral("TouchMemory-ключ с этим номером уже определён.\nВы точно уверены, что "
+                                             "хотите перезаписать его?"));
+    EXPECT_EQ(edit.EditKey(3), QDialog::Accepted);
+    TMorlit2MTouchMemoryKeysHEXCode_ keys(image.data() + 10);
+    EXPECT_TRUE(keys.IsKeyEmpty(3));
+    EXPECT_EQ(keys.GetKeyText(5), kKeyA);
+    EXPECT_EQ(keys.GetKeyArea(5), 2);
+    EXPECT_EQ(image.data()[66], 0x80 | 0x10);
+    EXPECT_EQ(texts(areas().KeyList(2)), QStringList{QStringLiteral("TM-ключ 5: ") + kKeyA});
+
+    // "Удалить" with Yes empties the slot.
+    dialogs.push([](QDialog* d) { static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d)->DeleteButton()->click(); });
+    boxes.expect(Answer::Yes);
+    EXPECT_EQ(edit.EditKey(5), QDialog::Accepted);
+    EXPECT_TRUE(keys.IsKeyEmpty(5));
+    EXPECT_EQ(image.data()[66], 0x80);
+    EXPECT_EQ(areas().KeyList(2)->count(), 0);
+}
+
+TEST_F(Morlit2M, AddAndCopyDialogs)
+{
+    Image image;
+    image.data()[66] = 0x80;
+    putKey(image.data(), 0, kKeyA);
+    ASSERT_TRUE(load(image));
+    auto* list = areas().KeyList(1);
+    // Key 2, then a refused master number, then key 5 without closing the dialog.
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        auto* keys = dlg->KeyComboBox();
+        EXPECT_EQ(keys->count(), 6);  // slots 1..6; the master key is defined
+        keys->setCurrentIndex(keys->findData(2));
+        dlg->KeyEdit()->SetText(kKeyB);
+        dlg->WriteButton()->click();
+        EXPECT_EQ(keys->findData(2), -1);
+        keys->setCurrentIndex(keys->findData(5));
+        dlg->KeyEdit()->SetText(kKeyA);
+        dlg->WriteButton()->click();
+        EXPECT_TRUE(dlg->isVisible());
+        dlg->CloseButton()->click();
+    });
+    boxes.expect(Answer::Ok, QStringLiteral("Мастер-ключ не может быть назначен TouchMemory-ключом для области!!!"));
+    list->OnCommand(TMorlit2MTouchMemoryKeysListBox_::ID_ADD);
+    EXPECT_EQ(texts(list), QStringList{QStringLiteral("TM-ключ 2: ") + kKeyB});
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 1);
+
+    // Copy key 2 to area 2: only "Область 2" and only empty slots 1..6.
+    list->item(0)->setSelected(true);
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Копирование TouchMemory-ключа"));
+        ASSERT_EQ(dlg->AreaComboBox()->count(), 1);
+        EXPECT_EQ(dlg->AreaComboBox()->itemText(0), QStringLiteral("Область 2"));
+        EXPECT_EQ(dlg->KeyComboBox()->findData(0), -1);
+        EXPECT_EQ(dlg->KeyComboBox()->findData(2), -1);
+        EXPECT_FALSE(dlg->KeyEdit()->isEnabled());
+        dlg->KeyComboBox()->setCurrentIndex(dlg->KeyComboBox()->findData(4));
+        dlg->WriteButton()->click();
+    });
+    list->OnCommand(TMorlit2MTouchMemoryKeysListBox_::ID_COPY);
+    EXPECT_EQ(texts(areas().KeyList(2)), QStringList{QStringLiteral("TM-ключ 4: ") + kKeyB});
+
+    // Every slot defined: "Добавить" says so and closes.
+    TMorlit2MTouchMemoryKeysHEXCode_ keys(image.data() + 10);
+    for (int n : {1, 3, 5, 6})
+        keys.SetKey({keyText({0x01, std::uint8_t(n), 0, 0, 0, 0, 0}), n, 1});
+    boxes.expect(Answer::Ok, QStringLiteral("Все возможные TouchMemory-ключи уже определены!!!"));
+    EXPECT_EQ(list->AddDialog().Run(), QDialog::Accepted);
+}
+
+TEST_F(Morlit2M, UncheckingTwoAreasMovesEverythingToAreaOne)
+{
+    Image image;
+    image.data()[66] = 0x80 | 0x01;
+    putKey(image.data(), 1, kKeyA);
+    image.data()[133] |= 0x80;
+    ASSERT_TRUE(load(image));
+    EXPECT_EQ(texts(areas().ZoneList(2)), QStringList{"Шлейф 2"});
+    boxes.expect(Answer::Cancel);
+    areas().TwoAreas()->click();
+    EXPECT_TRUE(areas().TwoAreas()->isChecked());
+    boxes.expect(Answer::Ok);
+    areas().TwoAreas()->click();
+    EXPECT_EQ(areas().ZoneList(2)->count(), 0);
+    EXPECT_EQ(texts(areas().KeyList(1)), QStringList{QStringLiteral("TM-ключ 1: ") + kKeyA});
+    EXPECT_EQ(image.data()[66], 0x00);
+    EXPECT_FALSE(areas().Area(2)->isEnabled());
+    ASSERT_TRUE(save(image));
+    EXPECT_EQ(image.data()[133] & 0x80, 0);
+}
+
+TEST_F(Morlit2M, FormatSwitchReachesEveryEventEditAndTheHost)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    control->SetNewZMFFormatAsDefault();
+    control->RestoreDefaultNewZMFEventCodes();
+    EXPECT_EQ(control->ZonesPage().Zone(1)->Event(0)->CodeEdit()->GetCode(), QStringLiteral("AA"));
+    const char* area2[11] = {"OU", "QS", "SA", "SB", "RU", "RV", "RW", "RX", "SN", "SM", "SK"};
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(areas().Area(2)->Event(k)->CodeEdit()->GetCode(), QLatin1String(area2[k]));
+    EXPECT_EQ(areas().Area(2)->Event(0)->CodeEdit()->GetDefaultFormat(), fvNewZMF);
+    EXPECT_NE(std::find(host.messages.begin(), host.messages.end(),
+                        std::make_pair(platform::ui::WM_EVENT_FORMAT_CHANGED, intptr_t(2))),
+              host.messages.end());
+}
+
+// "Считать" in a key dialog, against the simulator's panel.
+TEST_F(Morlit2M, ReadingAKeyThroughTheProgrammer)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    TTouchMemoryKeyEdit_ edit(control);
+
+    // No port: only the message.
+    host.port = 0;
+    boxes.expect(Answer::Ok, QStringLiteral("Вы должны задать номер COM-порта!!!"));
+    edit.ReadTouchMemoryKeySerialNumber();
+
+    progsim::Config config = eepromtest::deviceConfig(256, 0x0F);
+    std::copy_n(NMorlit2M_::Signature, 10, config.device.begin());
+    config.key = {0xA2, 0x00, 0x00, 0x00, 0x01, 0xB8, 0x1C, 0x02};
+    config.keyDelayMs = 200;
+    {
+        eepromtest::SimulatedProgrammer programmer(config);
+        host.port = eepromtest::kPort;
+        edit.ReadTouchMemoryKeySerialNumber();
+        EXPECT_EQ(edit.GetText(), QStringLiteral("A200000001B81C02"));
+    }
+
+    // Another device: No writes nothing; Yes reads the key.
+    config.device = eepromtest::pattern(512);
+    const auto original = config.device;
+    {
+        eepromtest::SimulatedProgrammer programmer(config);
+        edit.SetText(QStringLiteral("0000000000000000"));
+        boxes.expect(Answer::No);
+        edit.ReadTouchMemoryKeySerialNumber();
+        EXPECT_EQ(boxes.boxes().back().buttons, platform::ui::Buttons::YesNoDefaultNo);
+        EXPECT_EQ(programmer.sim().device(), original);
+        EXPECT_EQ(edit.GetText(), QStringLiteral("0000000000000000"));
+        boxes.expect(Answer::Yes);
+        edit.ReadTouchMemoryKeySerialNumber();
+        EXPECT_EQ(edit.GetText(), QStringLiteral("A200000001B81C02"));
+    }
+
+    // No key comes: the time-out, measured on the (test) monotonic clock.
+    config.device = eepromtest::pattern(256);
+    std::copy_n(NMorlit2M_::Signature, 10, config.device.begin());
+    config.key.clear();
+    {
+        eepromtest::SimulatedProgrammer programmer(config);
+        std::uint64_t now = 0;
+        platform::setClockForTests([&now] { return now += 700; });
+        boxes.expect(Answer::Ok,
+                     QStringLiteral("Не удалось считать серийный номер TouchMemory-ключа:\nИстёк таймаут!!!"));
+        edit.ReadTouchMemoryKeySerialNumber();
+        platform::setClockForTests({});
+    }
+}
+
+TEST(Morlit2MModule, RegistersAndItsDescriptorRecognises)
+{
+    tarselsa::test::application();
+    platform::reg::ScopedTestRegistry registry;
+    const QString module = QFileInfo(tarselsa::test::libDir() + "/libMorlit2MComponent.so").absoluteFilePath();
+    ASSERT_EQ(tarselsa::test::runRegsvr({tarselsa::test::libDir() + "/ParamVault.so"}), 0);
+    ASSERT_EQ(tarselsa::test::runRegsvr({module}), 0);
+    EXPECT_EQ(classesOfCategory(CATID_DeviceComponents), std::vector<CLSID>{kDescriptor});
+    ComPtr<IDeviceDescriptor_> d;
+    ASSERT_EQ(createInstance(kDescriptor, d), S_OK);
+    BStr title, clsid;
+    std::int32_t size = 0;
+    std::uint32_t flags = 0;
+    EXPECT_EQ(d->get_DeviceTitle(&title), S_OK);
+    EXPECT_EQ(title.toQString(), QStringLiteral("Morlit-2M (Брондал)"));
+    EXPECT_EQ(d->get_DeviceCLSID(&clsid), S_OK);
+    EXPECT_EQ(clsid.toQString(), QStringLiteral("{AF879744-D987-455C-838D-2D7623BFB1BD}"));
+    EXPECT_EQ(d->get_EepromImageSize(&size), S_OK);
+    EXPECT_EQ(size, 256);
+    EXPECT_EQ(d->get_DeviceFlags(&flags), S_OK);
+    EXPECT_EQ(flags, 1u);
+    Variant first, second;
+    ASSERT_EQ(d->get_DefaultMemoryMap(&first), S_OK);
+    ASSERT_EQ(d->get_DefaultMemoryMap(&second), S_OK);
+    EXPECT_EQ(first.array(), second.array());
+    const auto* bytes = static_cast<const std::uint8_t*>(first.array()->data);
+    EXPECT_TRUE(std::equal(bytes, bytes + 256, NMorlit2M_::DefaultImage().begin()));
+
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    EXPECT_EQ(d->RecognizeDump(Variant(std::int32_t(1)), &answer), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(d->RecognizeDump(first, &answer), S_OK);
+    EXPECT_EQ(answer, VARIANT_TRUE);
+
+    ComPtr<IParamVault_> vault;
+    ASSERT_EQ(createInstance(CLSID_ParamVault, vault), S_OK);
+    const struct {
+        const char16_t* key;
+        const char16_t* value;
+        bool recognised;
+    } sets[] = {
+        {u"DeviceType", u"Morlit-2M", true},
+        {u"DeviceType", u"morlit-2M", false},
+        {u"DeviceType", u"Morlit-2M ", false},
+        {u"Transmitter", u"Morlit-2M", false},
+    };
+    for (const auto& s : sets) {
+        vault->Clear();
+        vault->put_ParameterValue(BStr(s.key), BStr(s.value));
+        EXPECT_EQ(d->RecognizeParamVault(vault.get(), &answer), S_OK);
+        EXPECT_EQ(answer == VARIANT_TRUE, s.recognised) << QString::fromUtf16(s.value).toStdString();
+    }
+    ASSERT_EQ(tarselsa::test::runRegsvr({"-u", module}), 0);
+}
+
+}  // namespace
