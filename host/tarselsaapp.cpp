@@ -15,6 +15,7 @@
 #include "host/selectdevicedlg.h"
 #include "host/selectserialportdlg.h"
 #include "host/startdlg.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fonts.h"
@@ -174,7 +175,8 @@ bool TTarselSAApp_::InitInstance()
 
     m_mainWindow->show();
     m_mainWindow->setAcceptDrops(true);
-    if (FAILED(platform::com::createInstance(CLSID_EventCodeAtlas, m_eventCodeAtlas)))
+    m_eventCodeAtlasCreation = platform::com::createInstance(CLSID_EventCodeAtlas, m_eventCodeAtlas);
+    if (FAILED(m_eventCodeAtlasCreation))
         m_eventCodeAtlas = nullptr;
     return true;
 }
@@ -331,12 +333,18 @@ bool TTarselSAApp_::ReopenLastDocument()
 
 void TTarselSAApp_::OnEventCodeTemplates()
 {
-    if (!m_eventCodeAtlas) {
+    // "Not installed" only when no module is registered; a module that fails says so, with its reason.
+    if (!m_eventCodeAtlas && m_eventCodeAtlasCreation == platform::com::REGDB_E_CLASSNOTREG) {
         platform::ui::messageBox(m_mainWindow, text::NoTemplates, text::AppTitle, Icon::Information, Buttons::Ok);
         return;
     }
-    if (FAILED(m_eventCodeAtlas->Show()))
-        platform::ui::messageBox(m_mainWindow, text::TemplatesFailed, text::AppTitle, Icon::Warning, Buttons::Ok);
+    platform::com::clearErrorInfo();
+    if (m_eventCodeAtlas && SUCCEEDED(m_eventCodeAtlas->Show()))
+        return;
+    QString message = text::TemplatesFailed;
+    if (auto info = platform::com::takeErrorInfo(); info && !info->description.isEmpty())
+        message += QLatin1Char('\n') + info->description;
+    platform::ui::messageBox(m_mainWindow, message, text::AppTitle, Icon::Warning, Buttons::Ok);
 }
 
 void TTarselSAApp_::OnAppAbout()

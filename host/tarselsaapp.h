@@ -131,6 +131,7 @@ private:
     TTarselSADocManager_ m_docManager;
     tarselsa::TRecentFileList_ m_recentFiles;
     platform::com::ComPtr<IEventCodeAtlas_> m_eventCodeAtlas;
+    platform::com::HRESULT m_eventCodeAtlasCreation = platform::com::REGDB_E_CLASSNOTREG;
     TMainFrame_* m_mainWindow = nullptr;
     std::vector<TMainFrame_*> m_frames;
 };

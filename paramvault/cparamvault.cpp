@@ -35,19 +35,6 @@ QString codePointText(char32_t c)
 
 QString pathOf(const BStr& path) { return path.toQString(); }
 
-// Runs a member body and keeps every exception inside.
-template <class F>
-HRESULT guarded(F&& body)
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
-
 class CParamVault_ final : public ComObject<IParamVault_, ISupportErrorInfo> {
 public:
     CParamVault_()
@@ -77,7 +64,7 @@ public:
 
     HRESULT LoadFromFile(const BStr& str_file_path, VARIANT_BOOL flag_silent_mode) override
     {
-        return guarded([&] {
+        return guardedMember([&] {
             std::string duplicate;
             switch (paramvault::loadTslFile(pathOf(str_file_path), m_map, &duplicate)) {
             case paramvault::TslLoadStatus::Ok:
@@ -97,7 +84,7 @@ public:
 
     HRESULT SaveToFile(const BStr& str_file_path) override
     {
-        return guarded([&] {
+        return guardedMember([&] {
             if (!paramvault::saveTslFile(pathOf(str_file_path), m_map)) return fail(kCannotOpenFile);
             return S_OK;
         });
@@ -106,7 +93,7 @@ public:
     HRESULT get_ParameterValue(const BStr& str_parameter_name, BStr* pVal) override
     {
         if (!pVal) return E_POINTER;
-        return guarded([&] {
+        return guardedMember([&] {
             *pVal = BStr();
             // A name the code page cannot hold is never in the set.
             const auto name = paramvault::encodeWindows1251(str_parameter_name.view());
@@ -119,7 +106,7 @@ public:
 
     HRESULT put_ParameterValue(const BStr& str_parameter_name, const BStr& value) override
     {
-        return guarded([&] {
+        return guardedMember([&] {
             char32_t refused = 0;
             const auto name = paramvault::encodeWindows1251(str_parameter_name.view(), &refused);
             if (!name)
@@ -153,87 +140,52 @@ public:
                    ExcepInfo* excep) override
     {
         // The source text is made before the table's own guard takes over.
-        return guarded([&] { return m_dispatch.invoke(id, flags, args, result, excep, errorSource()); });
+        return guardedMember([&] { return m_dispatch.invoke(id, flags, args, result, excep, errorSource()); });
     }
 
     HRESULT InterfaceSupportsErrorInfo(const IID& id) override { return id == IParamVault_::iid ? S_OK : S_FALSE; }
 
 private:
-    // A failure that set the error object becomes the call's exception information.
-    static HRESULT dispatchResult(HRESULT h)
-    {
-        if (FAILED(h)) {
-            if (auto info = takeErrorInfo()) throw DispatchError{h, info->description};
-        }
-        return h;
-    }
-
     DispatchTable m_dispatch;
     paramvault::ParamMap m_map;
 };
 
-ClassRegistration classRegistration()
+ServerRegistration serverRegistration()
 {
-    ClassRegistration r;
-    r.clsid = CLSID_ParamVault;
-    r.description = QStringLiteral("ParamVault Class");
-    r.progId = QString::fromLatin1(kParamVaultProgId);
-    r.versionIndependentProgId = QString::fromLatin1(kParamVaultVersionIndependentProgId);
-    r.threadingModel = QStringLiteral("Apartment");
-    r.appId = APPID_ParamVault;
-    r.typeLib = LIBID_ParamVaultLib;
-    r.programmable = true;
+    ServerRegistration r;
+    r.cls.clsid = CLSID_ParamVault;
+    r.cls.description = QStringLiteral("ParamVault Class");
+    r.cls.progId = QString::fromLatin1(kParamVaultProgId);
+    r.cls.versionIndependentProgId = QString::fromLatin1(kParamVaultVersionIndependentProgId);
+    r.cls.threadingModel = QStringLiteral("Apartment");
+    r.cls.appId = APPID_ParamVault;
+    r.cls.typeLib = LIBID_ParamVaultLib;
+    r.cls.programmable = true;
+    r.appIdName = QStringLiteral("ParamVault");
+    r.moduleFileName = QStringLiteral("ParamVault.DLL");
+    r.typeLib.libid = LIBID_ParamVaultLib;
+    r.typeLib.version = QStringLiteral("1.0");
+    r.typeLib.helpString = QStringLiteral("ParamVault 1.0 Type Library");
     return r;
 }
-
-TypeLibRegistration typeLibRegistration()
-{
-    TypeLibRegistration t;
-    t.libid = LIBID_ParamVaultLib;
-    t.version = QStringLiteral("1.0");
-    t.helpString = QStringLiteral("ParamVault 1.0 Type Library");
-    return t;
-}
-
-const QString kAppIdName = QStringLiteral("ParamVault");
-const QString kModuleKey = QStringLiteral("ParamVault.DLL");
-
-QString selfPath() { return modulePathOf(reinterpret_cast<const void*>(&classRegistration)); }
 
 }  // namespace
 
 TARSELSA_MODULE_EXPORT HRESULT ModuleGetClassObject(const CLSID& clsid, const IID& id, void** out)
 {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (clsid != CLSID_ParamVault) return CLASS_E_CLASSNOTAVAILABLE;
-    return guarded([&] {
-        auto factory = makeComObject<ClassFactory>(createAndQuery<CParamVault_>, &g_count);
-        return factory->QueryInterface(id, out);
-    });
+    return getServerClassObject(CLSID_ParamVault, createAndQuery<CParamVault_>, &g_count, clsid, id, out);
 }
 
 TARSELSA_MODULE_EXPORT HRESULT ModuleCanUnloadNow() { return g_count.value() == 0 ? S_OK : S_FALSE; }
 
 TARSELSA_MODULE_EXPORT HRESULT ModuleUnregisterServer()
 {
-    return guarded([] {
-        const HRESULT a = unregisterClass(classRegistration());
-        const HRESULT b = unregisterAppId(APPID_ParamVault, kModuleKey);
-        const HRESULT c = unregisterTypeLib(typeLibRegistration());
-        return FAILED(a) ? a : FAILED(b) ? b : c;
-    });
+    return guardedMember([] { return unregisterServer(serverRegistration()); });
 }
 
 TARSELSA_MODULE_EXPORT HRESULT ModuleRegisterServer()
 {
-    return guarded([] {
-        const QString path = selfPath();
-        if (path.isEmpty()) return SELFREG_E_CLASS;
-        HRESULT h = registerAppId(APPID_ParamVault, kAppIdName, kModuleKey);
-        if (SUCCEEDED(h)) h = registerClass(classRegistration(), path);
-        if (SUCCEEDED(h)) h = registerTypeLib(typeLibRegistration(), path);
-        if (FAILED(h)) ModuleUnregisterServer();
-        return h;
+    return guardedMember([] {
+        return registerServer(serverRegistration(), modulePathOf(reinterpret_cast<const void*>(&serverRegistration)));
     });
 }

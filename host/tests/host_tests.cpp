@@ -373,6 +373,41 @@ TEST_F(HostApp, TemplatesCommandWithoutItsModule)
     EXPECT_EQ(app->Frames().size(), 1u);
 }
 
+TEST_F(HostApp, TemplatesCommandShowsTheWindowOfTheRegisteredModule)
+{
+    ASSERT_NE(registerModule(QStringLiteral("EventCodeAtlas.so")), nullptr);
+    startedApp();
+    ASSERT_NE(app->GetEventCodeAtlas(), nullptr);
+    auto templateWindows = [] {
+        std::vector<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("Шаблоны"))
+                found.push_back(w);
+        return found;
+    };
+    mainFrame()->Action(tarselsa::ID_EVENT_CODE_TEMPLATES)->trigger();
+    const auto shown = templateWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    mainFrame()->Action(tarselsa::ID_EVENT_CODE_TEMPLATES)->trigger();
+    EXPECT_EQ(templateWindows(), shown) << "the open window is brought forward, not made again";
+    EXPECT_TRUE(boxes->boxes().empty());
+    app.reset();
+    flushEvents();
+    EXPECT_TRUE(templateWindows().empty());
+}
+
+TEST_F(HostApp, TemplatesCommandWithABrokenModule)
+{
+    // Registered, but its file is gone: not reported as missing.
+    ASSERT_TRUE(platform::reg::Registry::instance().setString(
+        platform::reg::Hive::ClassesRoot, "CLSID\\{F0116216-007F-41F7-974F-A30FA9463454}\\InprocServer32", "",
+        path(QStringLiteral("EventCodeAtlas.so")).toStdString()));
+    startedApp();
+    EXPECT_EQ(app->GetEventCodeAtlas(), nullptr);
+    boxes->expect(Answer::Ok, tarselsa::text::TemplatesFailed);
+    mainFrame()->Action(tarselsa::ID_EVENT_CODE_TEMPLATES)->trigger();
+}
+
 TEST_F(HostApp, HelpContexts)
 {
     startedApp();

@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "platform/com/errorinfo.h"
+
 namespace platform::com {
 
 HRESULT DispatchTable::invoke(DISPID id, std::uint16_t flags, std::vector<Variant>& args, Variant* result,
@@ -67,6 +69,14 @@ HRESULT DispatchTable::invoke(DISPID id, std::uint16_t flags, std::vector<Varian
     } catch (...) {
         return fail(E_FAIL, QStringLiteral("Непредвиденная ошибка."));
     }
+}
+
+HRESULT dispatchResult(HRESULT h)
+{
+    if (FAILED(h)) {
+        if (auto info = takeErrorInfo()) throw DispatchError{h, info->description};
+    }
+    return h;
 }
 
 HRESULT dispatchCall(IDispatch* target, DISPID id, std::uint16_t flags, std::vector<Variant> args, Variant* result,

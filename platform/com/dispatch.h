@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -63,6 +64,23 @@ private:
     };
     std::map<std::pair<DISPID, std::uint16_t>, Entry> entries_;
 };
+
+// Runs a server member's body and keeps every exception inside: E_OUTOFMEMORY or E_FAIL.
+template <class F>
+HRESULT guardedMember(F&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+// For a DispatchTable handler that calls a member of its object: a failure that set the error object
+// becomes the late-bound call's exception information (thrown as DispatchError); else `h` itself.
+HRESULT dispatchResult(HRESULT h);
 
 // Client side: calls a member and, when it failed with exception information, answers that
 // information's code (the description lands in `excep` when given).

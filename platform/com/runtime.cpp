@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "platform/registry/registry.h"
 
@@ -241,6 +242,38 @@ HRESULT unregisterAppId(const Guid& appId, const QString& moduleFileName)
         return true;
     });
     return ok ? S_OK : REGDB_E_WRITEREGDB;
+}
+
+HRESULT unregisterServer(const ServerRegistration& reg)
+{
+    const HRESULT a = unregisterClass(reg.cls);
+    const HRESULT b = reg.cls.appId ? unregisterAppId(*reg.cls.appId, reg.moduleFileName) : S_OK;
+    const HRESULT c = unregisterTypeLib(reg.typeLib);
+    return FAILED(a) ? a : FAILED(b) ? b : c;
+}
+
+HRESULT getServerClassObject(const CLSID& served, ClassFactory::Creator creator, ModuleCount* count,
+                             const CLSID& clsid, const IID& id, void** out)
+{
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (clsid != served) return CLASS_E_CLASSNOTAVAILABLE;
+    try {
+        auto factory = makeComObject<ClassFactory>(std::move(creator), count);
+        return factory->QueryInterface(id, out);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT registerServer(const ServerRegistration& reg, const QString& modulePath)
+{
+    if (modulePath.isEmpty()) return SELFREG_E_CLASS;
+    HRESULT h = reg.cls.appId ? registerAppId(*reg.cls.appId, reg.appIdName, reg.moduleFileName) : S_OK;
+    if (SUCCEEDED(h)) h = registerClass(reg.cls, modulePath);
+    if (SUCCEEDED(h)) h = registerTypeLib(reg.typeLib, modulePath);
+    if (FAILED(h)) unregisterServer(reg);
+    return h;
 }
 
 }  // namespace platform::com

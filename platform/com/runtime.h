@@ -97,4 +97,20 @@ HRESULT unregisterTypeLib(const TypeLibRegistration& reg);
 HRESULT registerAppId(const Guid& appId, const QString& name, const QString& moduleFileName);
 HRESULT unregisterAppId(const Guid& appId, const QString& moduleFileName);
 
+// A server module with one class: the AppID (named, with its module-file key), the class, whose
+// `appId` names the AppID, and the type library.
+struct ServerRegistration {
+    ClassRegistration cls;
+    QString appIdName;
+    QString moduleFileName;  // e.g. "ParamVault.DLL"
+    TypeLibRegistration typeLib;
+};
+// Writes the AppID, the class with `modulePath` and the type library; on a failure removes them again.
+HRESULT registerServer(const ServerRegistration& reg, const QString& modulePath);
+// Removes all three; the first failure is answered.
+HRESULT unregisterServer(const ServerRegistration& reg);
+// The class-object entry point of a module that serves only `served`, made by `creator`.
+HRESULT getServerClassObject(const CLSID& served, ClassFactory::Creator creator, ModuleCount* count,
+                             const CLSID& clsid, const IID& id, void** out);
+
 }  // namespace platform::com
