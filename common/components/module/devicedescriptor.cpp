@@ -187,7 +187,7 @@ HRESULT CDeviceDescriptorBase_::RecognizeParamVault(IUnknown* set, VARIANT_BOOL*
             return S_OK;
         BStr value;
         if (SUCCEEDED(vault->get_ParameterValue(BStr(std::u16string(m_table.tagKey)), &value)) && !value.isNull() &&
-            value.view() == m_table.tag)
+            IsDeviceTag(m_table, value.view()))
             *result = VARIANT_TRUE;
         return S_OK;
     });

@@ -32,7 +32,8 @@ public:
     // model's signature test on the bytes in place.
     platform::com::HRESULT RecognizeDump(const platform::com::Variant& image,
                                          platform::com::VARIANT_BOOL* result) override;
-    // Null set, no tag key, no IParamVault_ or no value: false; else the tag compared exactly.
+    // Null set, no tag key, no IParamVault_ or no value: false; else the value compared exactly
+    // with the tag or the tag set (IsDeviceTag).
     platform::com::HRESULT RecognizeParamVault(platform::com::IUnknown* set,
                                                platform::com::VARIANT_BOOL* result) override;
     platform::com::HRESULT get_DeviceFlags(std::uint32_t* flags) override;

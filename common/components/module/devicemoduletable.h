@@ -1,6 +1,7 @@
 #pragma once
 // The per-model values of a device module: its identities, registry texts and the descriptor's
 // fixed answers. A device module fills one of these and hands it to TARSELSA_DEVICE_MODULE.
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -40,11 +41,22 @@ struct TDeviceModuleTable_ {
     std::span<const std::uint8_t> defaultImage{};  // empty: all zero; else eepromImageSize bytes
 
     // Device tag of a parameter set: the value of tagKey equals tag exactly. An empty key: the
-    // model recognises no parameter set.
+    // model recognises no parameter set. A model that writes one of several tags (one per variant)
+    // lists them in tagSet instead; the set is then recognised when its value equals any of them.
     std::u16string_view tagKey{};
     std::u16string_view tag{};
+    std::span<const std::u16string_view> tagSet{};
 
     // Writes the description of CATID_DeviceComponents on registration and removes it on
     // unregistration once no registered class implements the category any more.
     bool writesCategoryDescription = false;
 };
+
+// True when `value` is the model's tag: equal to one of the tag set, or to the tag when the set
+// is empty. Compared exactly (case included).
+inline bool IsDeviceTag(const TDeviceModuleTable_& table, std::u16string_view value)
+{
+    if (table.tagSet.empty())
+        return !table.tag.empty() && value == table.tag;
+    return std::find(table.tagSet.begin(), table.tagSet.end(), value) != table.tagSet.end();
+}

@@ -163,4 +163,31 @@ TEST(DeviceDescriptor, RecognizeParamVaultComparesTheTagExactly)
     }
 }
 
+constexpr std::u16string_view kBandTags[] = {u"Прибор low", u"Прибор high"};
+constexpr TDeviceModuleTable_ kModelWithBands{
+    .descriptorClsid = makeGuid("{2A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}"),
+    .eepromImageSize = 8,
+    .tagKey = u"Transmitter",
+    .tagSet = kBandTags,
+};
+
+TEST(DeviceDescriptor, RecognizeParamVaultAcceptsEveryTagOfATagSetExactly)
+{
+    auto d = makeComObject<TTestDescriptor_>(kModelWithBands, nullptr);
+    const struct {
+        const char16_t* value;
+        VARIANT_BOOL answer;
+    } cases[] = {
+        {u"Прибор low", VARIANT_TRUE}, {u"Прибор high", VARIANT_TRUE}, {u"Прибор", VARIANT_FALSE},
+        {u"прибор low", VARIANT_FALSE}, {u"", VARIANT_FALSE},
+    };
+    for (const auto& c : cases) {
+        auto set = makeComObject<FakeSet>();
+        set->values[u"Transmitter"] = c.value;
+        VARIANT_BOOL answer = 7;
+        EXPECT_EQ(d->RecognizeParamVault(set.get(), &answer), S_OK);
+        EXPECT_EQ(answer, c.answer) << QString::fromStdU16String(c.value).toStdString();
+    }
+}
+
 }  // namespace
