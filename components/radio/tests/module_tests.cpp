@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "components/radio/radiomodels.h"
+#include "components/radio/tests/hostimage.h"
 #include "interfaces/devicecomponent.h"
 #include "interfaces/paramvault.h"
 #include "platform/com.h"
@@ -49,22 +50,7 @@ QString text(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The host's image: a byte array owned by the test and shared with the control.
-class Image {
-public:
-    explicit Image(const Bytes& content)
-    {
-        safeArrayCreate(VT_UI1, 0, static_cast<std::uint32_t>(content.size()), &m_array);
-        std::copy(content.begin(), content.end(), bytes());
-    }
-    ~Image() { safeArrayDestroy(m_array); }
-    Variant variant() const { return Variant::sharingArray(m_array); }
-    std::uint8_t* bytes() const { return static_cast<std::uint8_t*>(m_array->data); }
-    Bytes copy() const { return {bytes(), bytes() + m_array->count}; }
-
-private:
-    SafeArray* m_array = nullptr;
-};
+using radiotest::Image;
 
 // Stands for the host's form view: counts the modification notices.
 class Host : public QWidget, public platform::ui::MessageHandler {
