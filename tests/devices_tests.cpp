@@ -141,6 +141,10 @@ public:
     {
         return call(DISPID_DeviceComponent_SaveToMemoryMap, {image.variant(), Variant(std::uint8_t(dstFile))}, answer);
     }
+    HRESULT loadSet(IParamVault_* set, bool* answer = nullptr)
+    {
+        return call(DISPID_DeviceComponent_LoadFromParamVault, {Variant(static_cast<IUnknown*>(set))}, answer);
+    }
     HRESULT saveSet(IParamVault_* set, bool* answer = nullptr)
     {
         return call(DISPID_DeviceComponent_SaveToParamVault, {Variant(static_cast<IUnknown*>(set))}, answer);
@@ -203,6 +207,75 @@ std::string joined(const Names& names)
     return "{" + text + "}";
 }
 
+// What every module's default image holds after a new document's first save, and who else takes it.
+struct Expected {
+    const char* module;
+    // The descriptor hands out zeros and the control writes the factory image on the first bind.
+    bool factoryInControl;
+    // Bytes that the first bind of the descriptor's image may change besides (offsets).
+    std::vector<int> forced;
+    // What the installer must enter before the first save (parameter keys and values).
+    std::vector<std::pair<const char*, const char*>> entered;
+    // The notice that every save of the default image shows, if any.
+    const char* saveNotice;
+};
+
+const char* const kNeoOutOfBand =
+    "Частота 150000000 Гц не входит в указанный диапазон.\nПрибор может не качественно работать на этой частоте.";
+// The factory SIM blocks carry no telephone number, access point or server, which a save requires.
+const std::vector<std::pair<const char*, const char*>> kSimEntries{
+    {"PhoneNumber1", "89001234567"}, {"PhoneNumber12", "89001234567"}, {"GprsAPN", "internet"},
+    {"GprsAPN2", "internet"},        {"GprsServerHost", "10.0.0.1"},   {"GprsServerHost2", "10.0.0.1"}};
+
+// Every formed default image is recognised by its own descriptor and the placeholder, and by no
+// other: the models' signatures (byte 123, the GSM model bytes, the Morlit-2M text, the Zelvar
+// bytes 0 and 166, the NeoTransmitter's bytes 0 and 9..15) do not meet in these images.
+const Expected kExpected[] = {
+    {"BlankUnitComponent", false, {}, {}, nullptr},
+    {"Zelvar20Component", true, {}, {}, nullptr},
+    {"Zelvar15Component", true, {}, {}, nullptr},
+    {"Morlit2MComponent", false, {}, {}, nullptr},
+    {"MorlitComponent", false, {}, {}, nullptr},
+    {"PindrelGsm30Component", true, {}, kSimEntries, nullptr},
+    {"PindrelGsm20Component", true, {}, kSimEntries, nullptr},
+    {"PindrelGsm12Component", true, {}, kSimEntries, nullptr},
+    {"PindrelGsm11Component", true, {}, kSimEntries, nullptr},
+    {"PindrelGSM10Component", true, {}, {}, nullptr},
+    {"PindrelSAComponent", false, {}, {}, nullptr},
+    {"PindrelVComponent", false, {}, {}, nullptr},
+    {"PindrelUComponent", false, {}, {}, nullptr},
+    {"PindrelComponent", false, {}, {}, nullptr},
+    // Byte 127 is 0x06 in the descriptor's image, 0x16 once loaded; the default band does not
+    // hold the default second frequency.
+    {"NeoTransmitterComponent", false, {127}, {}, kNeoOutOfBand},
+};
+
+const Expected& expectedOf(const std::string& module)
+{
+    return *std::find_if(std::begin(kExpected), std::end(kExpected),
+                         [&module](const Expected& e) { return module == e.module; });
+}
+
+// A new document's image: the descriptor's default image loaded into the control, the entries
+// that a save needs made, and formed. Boxes are the caller's.
+Bytes formedDefault(const std::string& module, IDeviceDescriptor_* d)
+{
+    Control control(d);
+    const Image image(defaultImageOf(d));
+    bool loaded = false, entered = true, saved = false;
+    EXPECT_EQ(control.load(image, &loaded), S_OK);
+    if (const auto& entries = expectedOf(module).entered; !entries.empty()) {
+        ComPtr<IParamVault_> set;
+        EXPECT_EQ(createInstance(CLSID_ParamVault, set), S_OK);
+        for (const auto& [key, value] : entries)
+            set->put_ParameterValue(BStr::fromUtf8(key), BStr::fromUtf8(value));
+        EXPECT_EQ(control.loadSet(set.get(), &entered), S_OK);
+    }
+    EXPECT_EQ(control.save(image, &saved), S_OK);
+    EXPECT_TRUE(loaded && entered && saved) << module;
+    return image.bytes();
+}
+
 const platform::LocalDateTime kTestNow{2026, 12, 14, 10, 5, 0};
 
 class Devices : public testing::TestWithParam<DeviceModule> {
@@ -215,56 +288,16 @@ protected:
     }
     void TearDown() override { platform::setLocalDateTimeForTests({}); }
 
+    // The notice that the next `saves` saves of the default image show.
+    void expectSaveNotices(int saves)
+    {
+        if (const char* notice = expectedOf(GetParam().module).saveNotice)
+            for (int i = 0; i < saves; ++i)
+                boxes.expect(platform::ui::Answer::Ok, QString::fromUtf8(notice));
+    }
+
     platform::ui::MessageBoxRecorder boxes{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
 };
-
-// What every module's default image holds after a new document's first save, and who else takes it.
-struct Expected {
-    const char* module;
-    // The descriptor hands out zeros and the control writes the factory image on the first bind.
-    bool factoryInControl;
-    // Bytes that the first bind of the descriptor's image may change besides (offsets).
-    std::vector<int> forced;
-};
-
-// Every formed default image is recognised by its own descriptor and the placeholder, and by no
-// other: the models' signatures (byte 123, the GSM model bytes, the Morlit-2M text, the Zelvar
-// bytes 0 and 166, the NeoTransmitter's bytes 0 and 9..15) do not meet in these images.
-const Expected kExpected[] = {
-    {"BlankUnitComponent", false, {}},
-    {"Zelvar20Component", true, {}},
-    {"Zelvar15Component", true, {}},
-    {"Morlit2MComponent", false, {}},
-    {"MorlitComponent", false, {}},
-    {"PindrelGsm30Component", true, {}},
-    {"PindrelGsm20Component", true, {}},
-    {"PindrelGsm12Component", true, {}},
-    {"PindrelGsm11Component", true, {}},
-    {"PindrelGSM10Component", true, {}},
-    {"PindrelSAComponent", false, {}},
-    {"PindrelVComponent", false, {}},
-    {"PindrelUComponent", false, {}},
-    {"PindrelComponent", false, {}},
-    {"NeoTransmitterComponent", false, {127}},  // 0x06 in the descriptor's image, 0x16 once loaded
-};
-
-const Expected& expectedOf(const DeviceModule& m)
-{
-    return *std::find_if(std::begin(kExpected), std::end(kExpected),
-                         [&m](const Expected& e) { return std::string(e.module) == m.module; });
-}
-
-// A new document's image: the descriptor's default image loaded into the control and formed.
-Bytes formedDefault(IDeviceDescriptor_* d)
-{
-    Control control(d);
-    const Image image(defaultImageOf(d));
-    bool loaded = false, saved = false;
-    EXPECT_EQ(control.load(image, &loaded), S_OK);
-    EXPECT_EQ(control.save(image, &saved), S_OK);
-    EXPECT_TRUE(loaded && saved);
-    return image.bytes();
-}
 
 }  // namespace
 
@@ -274,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(All, Devices, testing::ValuesIn(kDeviceModules),
 TEST_P(Devices, DefaultImageLoadsAndFormsTheSameBytes)
 {
     const DeviceModule& m = GetParam();
-    const Expected& expected = expectedOf(m);
+    const Expected& expected = expectedOf(m.module);
     auto d = descriptorOf(m);
     ASSERT_TRUE(d);
     BStr title;
@@ -286,9 +319,10 @@ TEST_P(Devices, DefaultImageLoadsAndFormsTheSameBytes)
 
     const Bytes initial = defaultImageOf(d.get());
     ASSERT_EQ(initial.size(), static_cast<std::size_t>(m.imageSize));
-    const Bytes first = formedDefault(d.get());
+    expectSaveNotices(2);
+    const Bytes first = formedDefault(m.module, d.get());
     ASSERT_EQ(first.size(), initial.size());
-    if (expected.factoryInControl) {
+    if (expected.factoryInControl || !expected.entered.empty()) {
         EXPECT_EQ(std::count(initial.begin(), initial.end(), 0), m.imageSize);
         EXPECT_NE(first, initial) << "the control wrote no factory image";
     } else {
@@ -317,9 +351,10 @@ TEST_P(Devices, DefaultImageIsRecognisedByItsOwnDescriptorAndThePlaceholderOnly)
     auto d = descriptorOf(m);
     ASSERT_TRUE(d);
     const Names expected = builtOf({m.module, "BlankUnitComponent"});
-    EXPECT_EQ(joined(recognisers(formedDefault(d.get()))), joined(expected));
+    expectSaveNotices(1);
+    EXPECT_EQ(joined(recognisers(formedDefault(m.module, d.get()))), joined(expected));
     // A descriptor that hands out zeros does not know its own default image: only the placeholder does.
-    if (expectedOf(m).factoryInControl) {
+    if (expectedOf(m.module).factoryInControl) {
         EXPECT_EQ(joined(recognisers(defaultImageOf(d.get()))), joined(builtOf({"BlankUnitComponent"})));
     }
 }
@@ -440,7 +475,7 @@ TEST(Recognition, RandomAndDamagedImagesThroughEveryDescriptorAndControl)
     // The signature bytes of every model, to plant into other models' images.
     const int signatures[] = {0, 9, 10, 11, 12, 13, 14, 15, 86, 87, 123, 165, 166, 510, 511};
     for (const auto& [name, d] : descriptors) {
-        const Bytes formed = formedDefault(d.get());
+        const Bytes formed = formedDefault(name, d.get());
         for (int round = 0; round < 3; ++round) {
             Bytes b = formed;
             for (int flips = 1 + static_cast<int>(below(8)); flips > 0; --flips)
@@ -464,6 +499,7 @@ TEST(Recognition, RandomAndDamagedImagesThroughEveryDescriptorAndControl)
         images.emplace_back(name + " with a tail", longer);
     }
 
+    int refused = 0, loadedCount = 0;
     for (const auto& [name, d] : descriptors) {
         Control control(d.get());
         ASSERT_TRUE(control) << name;
@@ -478,14 +514,18 @@ TEST(Recognition, RandomAndDamagedImagesThroughEveryDescriptorAndControl)
             const Image image(bytes);
             const HRESULT loaded = control.load(image);
             if (FAILED(loaded)) {
+                ++refused;
                 EXPECT_EQ(image.bytes(), bytes) << "a refused image was changed";
                 continue;
             }
+            ++loadedCount;
             EXPECT_EQ(image.bytes().size(), bytes.size());
             const HRESULT saved = control.save(image);
             EXPECT_TRUE(SUCCEEDED(saved)) << std::hex << saved;
         }
     }
+    std::printf("%zu images through %zu descriptors and controls: %d loads, %d refused, %zu boxes; seed %u\n",
+                images.size(), descriptors.size(), loadedCount, refused, boxes.boxes().size(), seed);
     platform::setLocalDateTimeForTests({});
 }
 
