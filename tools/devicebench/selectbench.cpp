@@ -77,11 +77,12 @@ int main(int argc, char** argv)
     safeArrayDestroy(bytes);
 
     TSelectDeviceDlg_ dlg;
-    std::vector<double> ms;
+    std::vector<double> ms, filled;
     int listed = 0;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         dlg.Prepare(&image, nullptr);
+        filled.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         dlg.show();
         QApplication::processEvents();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -89,11 +90,14 @@ int main(int argc, char** argv)
         dlg.hide();
         dlg.Finish();
     }
-    const double first = ms.front();
+    const double first = ms.front(), firstFilled = filled.front();
     ms.erase(ms.begin());
+    filled.erase(filled.begin());
     std::printf("device modules registered: %d, recommended for the image: %d\n", registered, listed);
     std::printf("device-selection dialog after a read, from the command to the filled list shown:\n");
-    std::printf("  first time (modules loaded): %8.2f ms (target under 50 ms)\n", first);
-    std::printf("  later, median of %d:         %8.2f ms (target under 50 ms)\n", runs - 1, median(ms));
+    std::printf("                                list filled   shown\n");
+    std::printf("  first time (modules loaded):  %8.2f  %8.2f ms (target under 50 ms)\n", firstFilled, first);
+    std::printf("  later, median of %d:          %8.2f  %8.2f ms (target under 50 ms)\n", runs - 1, median(filled),
+                median(ms));
     return 0;
 }
