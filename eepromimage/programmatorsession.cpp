@@ -122,8 +122,8 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     }
     std::unique_ptr<TTarsel2PCFrame_> kept;
     int attempts = 0;
-    // An attempt that heard nothing, or heard that the programmer executes, may have left a copy
-    // of the command behind that the programmer answers after a long silence.
+    // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
+    // may have left a copy of the command behind that the programmer answers after a long silence.
     bool longSilencePossible = false;
     while (attempts < max_num_Tries) {
         ++attempts;

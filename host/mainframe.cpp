@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
+#include <QMouseEvent>
+#include <QKeyEvent>
 
 #include "host/resource.h"
 #include "host/tarselsaapp.h"
@@ -57,7 +61,7 @@ void TNotesView_::OnInitialUpdate()
 
 QString TNotesView_::NotesToValue(const QString& text)
 {
-    // Each line break is stored as CR and "++", as the edit control of the original form kept it.
+    // Each line break is stored as CR and "++": the edit's CR LF with its line feed replaced.
     QString value = text;
     value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     value.replace(u'\n', QStringLiteral("\r++"));
@@ -188,6 +192,69 @@ int maxFrameHeight()
 
 }  // namespace
 
+// ---- help mode --------------------------------------------------------------------------------
+
+// While it lives, the next click anywhere in the program is a help request for the window clicked
+// (a help event that climbs to the nearest window with a help context) and Esc cancels; the click
+// itself reaches nothing else.
+class THelpMode_ : public QObject {
+public:
+    explicit THelpMode_(QObject* parent) : QObject(parent)
+    {
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+        qApp->installEventFilter(this);
+    }
+    ~THelpMode_() override
+    {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+    bool IsActive() const { return !m_done; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget)
+                return false;
+            if (!m_done) {
+                Finish();
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                QHelpEvent help(QEvent::WhatsThis, mouse->position().toPoint(), mouse->globalPosition().toPoint());
+                QCoreApplication::sendEvent(widget, &help);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return watched->isWidgetType();
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                Finish();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void Finish()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        // The release of the click is swallowed too; then the mode goes.
+        QTimer::singleShot(0, this, [this] { deleteLater(); });
+    }
+
+    bool m_done = false;
+};
+
 // ---- TMainFrame_ ------------------------------------------------------------------------------
 
 TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(doc))
@@ -209,8 +276,13 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_notes = new TNotesView_(m_doc.get(), m_splitter);
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_notes);
+    // The form pane opens at its stored size; the notes pane takes what is left, at least a line.
+    const int viewWidth = GetProfileInt(kSettings, "InitialTarselSAViewWidth", TTarselSAView_::ControlWidth);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
-    m_splitter->setSizes({viewHeight > 0 ? std::min(viewHeight, height()) : TTarselSAView_::ControlHeight, 1});
+    m_viewSize = QSize(viewWidth > 0 ? std::min(viewWidth, MaxWidth) : TTarselSAView_::ControlWidth,
+                       viewHeight > 0 ? std::min(viewHeight, height()) : TTarselSAView_::ControlHeight);
+    m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + 2 * m_notes->frameWidth() + 4);
+    m_splitter->setSizes({m_viewSize.height(), 1});
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
@@ -246,6 +318,10 @@ bool TMainFrame_::InitialUpdateFrame()
     m_view->OnInitialUpdate();
     if (!m_view->HasControl())
         return false;
+    // The frame shrinks to fit the view when it is larger; the form pane spans the frame's width.
+    if (width() > m_viewSize.width())
+        resize(m_viewSize.width(), height());
+    m_splitter->setSizes({m_viewSize.height(), std::max(1, height() - m_viewSize.height())});
     UpdateCommandUI();
     return true;
 }
@@ -387,10 +463,7 @@ void TMainFrame_::CreateActions()
                   QStringLiteral("Показать окно со справкой для нажатой кнопки, пункта меню или окна\nПоказать справку"),
                   QKeySequence(Qt::SHIFT | Qt::Key_F1));
     a->setIcon(st->standardIcon(QStyle::SP_TitleBarContextHelpButton));
-    connect(a, &QAction::triggered, this, [this, app] {
-        if (app)
-            app->OnHelp(this, platform::ui::helpContextFor(QApplication::focusWidget()));
-    });
+    connect(a, &QAction::triggered, this, [this] { EnterHelpMode(); });
 
     a = AddAction(ID_APP_ABOUT, QStringLiteral("&О программе..."), QString());
     a->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
@@ -630,6 +703,36 @@ void TMainFrame_::closeEvent(QCloseEvent* event)
     if (app)
         app->RemoveFrame(this);
     deleteLater();
+}
+
+void TMainFrame_::EnterHelpMode()
+{
+    if (!InHelpMode())
+        m_helpMode = new THelpMode_(this);
+}
+
+bool TMainFrame_::InHelpMode() const
+{
+    return m_helpMode && m_helpMode->IsActive();
+}
+
+bool TMainFrame_::event(QEvent* event)
+{
+    // A help-mode click that nothing inside took: the help of the window clicked, or of its
+    // nearest ancestor with a context of its own.
+    if (event->type() == QEvent::WhatsThis) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QWidget* hit = childAt(help->pos());
+        if (auto* app = TTarselSAApp_::Instance())
+            app->OnHelp(this, platform::ui::helpContextFor(hit ? hit : this));
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::QueryWhatsThis) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMainFrame_::dragEnterEvent(QDragEnterEvent* event)

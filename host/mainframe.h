@@ -2,6 +2,7 @@
 // The top-level frame of a document, its splitter and the notes view.
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@ class QMenu;
 class QToolBar;
 class TTarselSADoc_;
 class TTarselSAView_;
+class THelpMode_;
 
 class TNotesView_ : public QPlainTextEdit, public platform::ui::MessageHandler {
     Q_OBJECT
@@ -71,6 +73,9 @@ public:
 
     void UpdateCommandUI();
     void UpdateTitle();
+    // Context help (Shift+F1): the next click picks the window whose help is shown; Esc leaves.
+    void EnterHelpMode();
+    bool InHelpMode() const;
     // Closes the frame and its document without the save prompt.
     void CloseWithoutPrompt();
     bool IsClosing() const { return m_closing; }
@@ -78,6 +83,7 @@ public:
     std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -100,6 +106,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     std::vector<QAction*> m_recentActions;
     QLabel* m_panes[4] = {};
+    QSize m_viewSize;  // the form pane's size at opening
+    QPointer<THelpMode_> m_helpMode;
     std::map<int, QAction*> m_actions;
     bool m_closing = false;
     bool m_skipPrompt = false;

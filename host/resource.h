@@ -89,7 +89,7 @@ inline const QString AskNewZMF = QStringLiteral(
 inline const QString ZMF = QStringLiteral("ZMF");        // string 239
 inline const QString NewZMF = QStringLiteral("NewZMF");  // string 240
 
-// The program's own texts where the original leaves the wording open.
+// Texts of the program's own choosing: failures that no fixed text covers.
 inline const QString OpenFailed = QStringLiteral("Не удалось открыть файл \"%1\".\n%2");
 inline const QString NotAFile = QStringLiteral("Это не обычный файл.");
 inline const QString SaveFailed = QStringLiteral("Не удалось сохранить файл \"%1\".\n%2");

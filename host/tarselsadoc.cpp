@@ -175,7 +175,8 @@ bool TTarselSADoc_::ChooseDeviceAndInit(int kind)
     if (!app)
         return false;
     const TEepromImage_* image = (kind == chooseAfterRead && m_image.HasMemoryMap()) ? &m_image : nullptr;
-    platform::com::IUnknown* set = kind == chooseNew ? nullptr : m_paramVault.get();
+    // After a read the image alone decides what is recommended.
+    platform::com::IUnknown* set = kind == chooseAfterParamVault ? m_paramVault.get() : nullptr;
     auto descriptor = app->SelectDeviceDlg().SelectDevice(image, set);
     if (!descriptor)
         return false;
@@ -284,8 +285,8 @@ bool TTarselSADoc_::ReadDumpFile(const QString& path, bool silent)
         return true;
     } catch (const std::exception&) {
     }
-    if (!silent)
-        messageBox(frameOf(this), text::ReadFileError, text::AppTitle, Icon::Error, Buttons::Ok);
+    // Only the open failure is kept quiet: a file that opened but cannot be read is reported.
+    messageBox(frameOf(this), text::ReadFileError, text::AppTitle, Icon::Error, Buttons::Ok);
     return false;
 }
 
@@ -569,6 +570,9 @@ bool TTarselSADocTemplate_::ReloadDocument(TTarselSADoc_* doc, const QString& pa
     // No control may stay bound to the image while it changes.
     doc->ReleaseViewBindings();
     const bool ok = doc->OnOpenDocument(path);
+    // The device choice titled the document after its device; it is still the file's document.
+    if (ok)
+        doc->SetPathName(path);
     doc->UpdateAllViews();
     return ok;
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds everything, registers every module in the user's registry and starts the program.
+# Builds the program and its modules, registers every module in the user's registry and starts the
+# program. (scripts/test.sh builds the test programs as well.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default
+cmake --build --preset default --target program
 bin=build/default/bin
 lib=build/default/lib
 shopt -s nullglob nocasematch

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -458,14 +460,20 @@ TEST_F(Session, SimulatorProgram)
     const QString bin = qEnvironmentVariable("TARSELSA_BIN_DIR");
     if (bin.isEmpty())
         GTEST_SKIP() << "TARSELSA_BIN_DIR not set";
+    // Published at a fixed path as well, so that a COM port is mapped once for every start.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString link = folder.filePath(QStringLiteral("programmer"));
     QProcess progsim;
     progsim.start(bin + QStringLiteral("/progsim"), {QStringLiteral("--blank"), QStringLiteral("2"),
-                                                     QStringLiteral("--types"), QStringLiteral("0x07")});
+                                                     QStringLiteral("--types"), QStringLiteral("0x07"),
+                                                     QStringLiteral("--link"), link});
     ASSERT_TRUE(progsim.waitForStarted(5000));
     ASSERT_TRUE(progsim.waitForReadyRead(5000));
     const QString path = QString::fromLocal8Bit(progsim.readLine()).trimmed();
     ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/")));
-    mapPort(kPort, path.toStdString());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
+    mapPort(kPort, link.toStdString());
 
     TEepromImage_ image;
     ASSERT_TRUE(image.ResizeMemoryMap(256));
@@ -477,6 +485,7 @@ TEST_F(Session, SimulatorProgram)
     progsim.terminate();
     EXPECT_TRUE(progsim.waitForFinished(5000));
     EXPECT_EQ(progsim.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());  // removed at exit
 }
 
 TEST(ProgressWindow, FormAndRendering)

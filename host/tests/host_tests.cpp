@@ -3,10 +3,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScrollBar>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,7 +113,8 @@ TEST_F(HostApp, NewDocumentOpensTheMainFrame)
     EXPECT_EQ(doc->GetImage().GetSize(), 256);
     EXPECT_TRUE(frame->GetFormView()->HasControl());
     EXPECT_EQ(frame->PaneText(3), kTestDeviceTitle);
-    EXPECT_EQ(frame->size(), QSize(TMainFrame_::DefaultWidth, TMainFrame_::DefaultHeight));
+    // Created at 957 x 768, the frame shrinks to the width of its form pane.
+    EXPECT_EQ(frame->size(), QSize(TTarselSAView_::ControlWidth, TMainFrame_::DefaultHeight));
     EXPECT_FALSE(frame->Action(tarselsa::ID_FILE_SAVE)->isEnabled());
     EXPECT_TRUE(frame->Action(tarselsa::ID_DEFAULT_ZMF_CODES)->isEnabled());
     EXPECT_EQ(frame->windowTitle(), "Tarsel-SA - Тестовое устройство");
@@ -361,6 +364,9 @@ TEST_F(HostApp, ReloadInPlaceReplacesTheControlBeforeTheImage)
     EXPECT_EQ(testDevice<const void* (*)()>("HostTestDevice_BoundArray")(),
               doc->GetImage().GetVariantMemoryMap().array());
     EXPECT_FALSE(doc->IsModified());
+    // Still the file's document: its name stays the title.
+    EXPECT_EQ(doc->GetTitle(), "r.dmp");
+    EXPECT_EQ(mainFrame()->windowTitle(), "Tarsel-SA - r.dmp");
     fileAnswers.clear();
 }
 
@@ -416,6 +422,35 @@ TEST_F(HostApp, HelpContexts)
     EXPECT_EQ(help->contexts(), std::vector<int>{131215});
 }
 
+// Shift+F1 enters help mode: the next click picks the window whose help is shown; Esc leaves.
+TEST_F(HostApp, ContextHelpModePicksTheWindowClicked)
+{
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    frame->show();
+    flushEvents();
+    QAction* contextHelp = frame->Action(tarselsa::ID_CONTEXT_HELP);
+    EXPECT_EQ(contextHelp->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+
+    contextHelp->trigger();
+    EXPECT_TRUE(frame->InHelpMode());
+    EXPECT_TRUE(help->contexts().empty());
+    QTest::keyClick(frame, Qt::Key_Escape);
+    EXPECT_FALSE(frame->InHelpMode());
+    EXPECT_TRUE(help->contexts().empty());
+
+    // A click on the device page: the property sheet's context; on the notes: the frame's.
+    QWidget* page = frame->GetFormView()->GetControlWidget();
+    ASSERT_NE(page, nullptr);
+    contextHelp->trigger();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() / 2));
+    EXPECT_FALSE(frame->InHelpMode());
+    contextHelp->trigger();
+    QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(help->contexts(), (std::vector<int>{1, 0}));
+    EXPECT_FALSE(frame->InHelpMode());
+}
+
 // ---- frames -----------------------------------------------------------------------------------
 
 TEST_F(HostApp, TwoFramesHandOverTheMainWindow)
@@ -469,11 +504,44 @@ TEST_F(HostApp, AbsurdStoredSizesStillGiveAFrameThatPaints)
     TMainFrame_* frame = mainFrame();
     frame->show();
     flushEvents();
-    EXPECT_EQ(frame->width(), TMainFrame_::MaxWidth);
+    EXPECT_LE(frame->width(), TMainFrame_::MaxWidth);
     EXPECT_LE(frame->height(), std::max(TMainFrame_::DefaultHeight,
                                         QGuiApplication::primaryScreen()->availableVirtualGeometry().height()));
     EXPECT_LT(frame->GetFormView()->height(), frame->height());
     EXPECT_FALSE(frame->grab().isNull());
+}
+
+// The form pane opens at the stored view size (920 x 650 without one), whole, without a scroll
+// bar; the frame shrinks to fit it.
+TEST_F(HostApp, FormPaneOpensAtTheStoredViewSize)
+{
+    struct Case {
+        int width, height;  // stored; 0: none
+        QSize pane;
+    };
+    const Case cases[] = {
+        {0, 0, QSize(920, 650)},
+        {800, 500, QSize(800, 500)},
+        {2000, 650, QSize(TMainFrame_::MaxWidth, 650)},
+    };
+    for (const Case& c : cases) {
+        tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewWidth", c.width);
+        tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", c.height);
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        frame->show();
+        flushEvents();
+        EXPECT_EQ(frame->GetFormView()->size(), c.pane) << c.width << "x" << c.height;
+        EXPECT_EQ(frame->width(), c.pane.width());
+        EXPECT_EQ(frame->height(), TMainFrame_::DefaultHeight);
+        if (c.pane.width() >= TTarselSAView_::ControlWidth && c.pane.height() >= TTarselSAView_::ControlHeight) {
+            EXPECT_FALSE(frame->GetFormView()->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(frame->GetFormView()->horizontalScrollBar()->isVisible());
+        }
+        EXPECT_GT(frame->GetNotesView()->height(), 0);
+        app.reset();
+        flushEvents();
+    }
 }
 
 TEST_F(HostApp, SettingsAtStartAndExit)

@@ -44,6 +44,9 @@ private:
     int m_fd;
 };
 
+// A file stamp younger than this may not show a change made within the same clock tick.
+constexpr long long kRacyNs = 2000000000LL;
+
 long long nanoseconds(const timespec& ts) { return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec; }
 
 bool writeAll(int fd, const std::string& data)
@@ -142,32 +145,41 @@ Registry::Loaded Registry::load(const std::string& file)
         return loaded;
     }
     std::string text;
-    char buf[65536];
-    while (true) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            loaded.damage = systemError("cannot read the registry file", file, errno);
-            return loaded;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<std::size_t>(n));
+    if (!readText(fd.get(), &text)) {
+        loaded.damage = systemError("cannot read the registry file", file, errno);
+        return loaded;
     }
     loaded.stamp = Stamp::of(st);
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    loaded.racy = nanoseconds(now) - loaded.stamp.mtimeNs < 2000000000LL;
+    loaded.racy = nanoseconds(now) - loaded.stamp.mtimeNs < kRacyNs;
 
     std::string problem;
     if (auto tree = Tree::parse(text, &problem)) {
         loaded.tree = std::move(*tree);
+        loaded.text = std::move(text);
     } else {
         loaded.damage = "damaged registry file " + file + ", " + problem
                         + " (the registry reads as empty and refuses changes until the file is repaired)";
     }
     return loaded;
+}
+
+bool Registry::readText(int fd, std::string* text)
+{
+    text->clear();
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        text->append(buf, static_cast<std::size_t>(n));
+    }
 }
 
 void Registry::reportDamage(const Loaded& loaded)
@@ -182,19 +194,38 @@ void Registry::reportDamage(const Loaded& loaded)
 void Registry::refresh()
 {
     const std::string& file = filePath();
-    if (m_cacheValid && !m_cache.racy) {
+    if (m_cacheValid) {
         struct stat st {};
         Stamp now;
         if (::stat(file.c_str(), &st) == 0)
             now = Stamp::of(st);
         else if (errno != ENOENT)
             now.size = -1;  // unreadable: never equal to a cached state
-        if (now == m_cache.stamp)
-            return;
+        if (now == m_cache.stamp) {
+            if (!m_cache.racy)
+                return;
+            // Changed recently: the stamp alone proves nothing; the same bytes do.
+            if (m_cache.damage.empty() && now.exists && stillTheSameText(file))
+                return;
+        }
     }
     m_cache = load(file);
     m_cacheValid = true;
     reportDamage(m_cache);
+}
+
+bool Registry::stillTheSameText(const std::string& file)
+{
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    std::string text;
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !(Stamp::of(st) == m_cache.stamp) ||
+        !readText(fd.get(), &text) || text != m_cache.text)
+        return false;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    m_cache.racy = nanoseconds(now) - m_cache.stamp.mtimeNs < kRacyNs;
+    return true;
 }
 
 template<class R>
@@ -307,6 +338,7 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
         if (::stat(file.c_str(), &st) == 0) {
             current.stamp = Stamp::of(st);
             current.racy = true;
+            current.text = after;
             m_cache = std::move(current);
         } else {
             m_cacheValid = false;

@@ -28,7 +28,9 @@
 //
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed
-// over the old one. Reads take the latest file content (the file is re-read when it changed).
+// over the old one. Reads take the latest file content (the file is re-read when it changed). A
+// file changed within the last two seconds may change again without its stamp showing it: then
+// its bytes are compared with the cached ones, and parsed again only when they differ.
 //
 // A damaged file (unparseable line, bad escape, bad number, unreadable file) is reported with
 // its path and line through lastError() and once on standard error. Reads then see an empty
@@ -152,6 +154,7 @@ private:
     };
     struct Loaded {
         Tree tree;
+        std::string text;    // the file's bytes the tree was parsed from (or written as)
         std::string damage;  // empty when the file was read and parsed
         Stamp stamp;
         bool racy = true;  // changed too recently for the stamp to prove it unchanged later
@@ -162,7 +165,11 @@ private:
     bool write(const std::function<bool(Tree&)>& edit, bool userTransaction);
     const std::string& filePath();
     void refresh();
+    // The recently changed file still holds the cached bytes (and its stamp).
+    bool stillTheSameText(const std::string& file);
     Loaded load(const std::string& file);
+    // Reads the file's bytes; false when it cannot be read as a regular file.
+    static bool readText(int fd, std::string* text);
     void reportDamage(const Loaded& loaded);
 
     std::mutex m_mutex;

@@ -1,5 +1,6 @@
 #include "platform/ui/render.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -20,6 +21,9 @@ bool renderToPng(QWidget* widget, const QString& fileName)
         widget->setAttribute(Qt::WA_DontShowOnScreen, true);
         widget->show();
     }
+    // The layout settles through posted events (layout requests, geometry of the children).
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
     const QPixmap pixmap = widget->grab();
     if (!wasShown) {
         widget->hide();

@@ -481,10 +481,13 @@ bool PtySimulator::sendDue(std::uint64_t now)
         if (m_pace)
             end = std::min<std::size_t>(bytes.size(), (now - head.startNs) / kByteNs);
         if (end > head.sent) {
+            {
+                // Counted before they leave: the PC may be done with them before the write returns.
+                std::lock_guard lock(m_mutex);
+                m_stats.bytesOut += end - head.sent;
+            }
             if (!writeAll(bytes.data() + head.sent, end - head.sent))
                 return false;
-            std::lock_guard lock(m_mutex);
-            m_stats.bytesOut += end - head.sent;
             head.sent = end;
         }
         if (head.sent < bytes.size())

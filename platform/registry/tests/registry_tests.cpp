@@ -390,6 +390,19 @@ TEST_F(RegistryTest, ReadsSeeChangesFromOtherProcesses)
     EXPECT_FALSE(reg.keyExists(CU, "A"));
 }
 
+// Right after a write the file's stamp proves nothing (a change within the same clock tick keeps
+// it): reads compare the bytes, and still see an edit in place of the same size.
+TEST_F(RegistryTest, EditRightAfterOwnWriteIsSeen)
+{
+    ASSERT_TRUE(reg.setString(CU, "A", "v", "aaaa"));
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "aaaa");
+    std::string text = readFile(scoped.path());
+    text.replace(text.find("aaaa"), 4, "bbbb");
+    writeFile(scoped.path(), text);
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "bbbb");
+    EXPECT_EQ(reg.getString(CU, "A", "v"), "bbbb");
+}
+
 TEST(ScopedTestRegistryTest, RestoresThePreviousFile)
 {
     ::setenv("TARSELSA_REGISTRY", "/nonexistent/outer.txt", 1);
