@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -76,7 +77,13 @@ int main(int argc, char** argv)
     TEepromImage_ image(bytes);
     safeArrayDestroy(bytes);
 
-    TSelectDeviceDlg_ dlg;
+    // The program's main window is up before any read.
+    QMainWindow frame;
+    frame.resize(957, 768);
+    frame.show();
+    QApplication::processEvents();
+
+    TSelectDeviceDlg_ dlg(&frame);
     std::vector<double> ms, filled;
     int listed = 0;
     for (int i = 0; i < runs; ++i) {
