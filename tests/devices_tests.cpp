@@ -552,6 +552,8 @@ TEST(DeviceList, AllDevicesAndTheRecommendedOnes)
     EXPECT_EQ(listed(dlg), titles);
     EXPECT_FALSE(dlg.RecommendedCheckBox()->isEnabled());
     EXPECT_TRUE(platform::ui::renderToTestOutput(&dlg, QStringLiteral("select-device-all.png")));
+    dlg.ListBox()->scrollToBottom();
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&dlg, QStringLiteral("select-device-all-end.png")));
     dlg.Finish();
 
     Bytes morlit2m(256);
