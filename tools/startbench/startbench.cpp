@@ -1,10 +1,12 @@
 // startbench: time from process start to the first frame shown, and peak memory, of TarselSA
-// opening a placeholder document, side by side with a bare Qt window started the same way.
+// with every built device module registered, reopening a Morlit-2M image as its last document
+// (a placeholder one when that module is not built), side by side with a bare Qt window started
+// the same way.
 //
-//   startbench [runs]     (default 10; needs the placeholder and ParamVault modules built)
+//   startbench [runs]     (default 10; needs at least the placeholder and ParamVault modules built)
 //
-// Both programs run in a fresh registry; TarselSA reopens a placeholder .dmp as its last document,
-// so no dialog is involved, and ends after its first frame is shown.
+// Both programs run in a fresh registry; TarselSA reopens its last document, so no dialog is
+// involved, and ends after its first frame is shown.
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -25,7 +27,9 @@
 
 #include "platform/com/guid.h"
 #include "platform/com/runtime.h"
+#include "interfaces/devicecomponent.h"
 #include "platform/registry/registry.h"
+#include "tests/support/devices.h"
 
 namespace {
 
@@ -107,20 +111,45 @@ int main(int argc, char** argv)
     if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::reg::Registry::instance().reset();
-    if (!registerModule(lib + QStringLiteral("/ParamVault.so")) ||
-        !registerModule(lib + QStringLiteral("/libBlankUnitComponent.so")))
+    if (!registerModule(lib + QStringLiteral("/ParamVault.so")))
         return 1;
+    // Every built device module; the last document is the last of them that is wanted and built.
+    int registered = 0;
+    const tarselsa::test::DeviceModule* last = nullptr;
+    for (const auto& m : tarselsa::test::kDeviceModules) {
+        const QString path = lib + QStringLiteral("/lib") + QString::fromUtf8(m.module) + QStringLiteral(".so");
+        if (!QFile::exists(path))
+            continue;
+        if (!registerModule(path))
+            return 1;
+        ++registered;
+        const std::string name = m.module;
+        if (name == "Morlit2MComponent" || (name == "BlankUnitComponent" && !last))
+            last = &m;
+    }
+    if (!last) {
+        std::fprintf(stderr, "startbench: the placeholder module is not built\n");
+        return 1;
+    }
 
-    // The placeholder's descriptor in the category, and a .dmp of its size as the last document.
-    const QString dump = dir.filePath(QStringLiteral("placeholder.dmp"));
+    // The last document: the device's default image as a .dmp.
+    platform::com::ComPtr<IDeviceDescriptor_> d;
+    platform::com::Variant defaults;
+    if (platform::com::FAILED(platform::com::createInstance(*platform::com::Guid::parse(last->descriptorClsid), d)) ||
+        platform::com::FAILED(d->get_DefaultMemoryMap(&defaults)) || !defaults.isByteArray() || !defaults.array())
+        return 1;
+    const QByteArray bytes(static_cast<const char*>(defaults.array()->data),
+                           static_cast<qsizetype>(defaults.array()->count));
+    d = nullptr;
+    const QString dump = dir.filePath(QStringLiteral("last.dmp"));
     QFile file(dump);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(128, '\0')) != 128)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return 1;
     file.close();
     auto& reg = platform::reg::Registry::instance();
     using platform::reg::Hive;
     const char* key = "Software\\Brondal\\TarselSA\\Settings";
-    const std::string descriptor = "{DDB278E9-1924-42F8-B136-E935D284DA61}";
+    const std::string descriptor = last->descriptorClsid;
     reg.setNumber(Hive::CurrentUser, key, "LoadLastFileFlag", 1);
     reg.setString(Hive::CurrentUser, key, "LastDocumentPath", dump.toStdString());
     reg.setString(Hive::CurrentUser, key, "LastDocumentDescriptorCLSID", descriptor);
@@ -144,9 +173,10 @@ int main(int argc, char** argv)
         bareRss = std::max(bareRss, b.maxRssKb);
     }
     const double hm = median(hostMs), bm = median(bareMs);
+    std::printf("device modules registered: %d, last document: %s image\n", registered, last->title);
     std::printf("runs: %d (median start-up time, largest peak memory)\n", runs);
     std::printf("%-28s %10s %14s\n", "", "start ms", "peak RSS KiB");
-    std::printf("%-28s %10.1f %14ld\n", "TarselSA (placeholder doc)", hm, hostRss);
+    std::printf("%-28s %10.1f %14ld\n", "TarselSA (all modules)", hm, hostRss);
     std::printf("%-28s %10.1f %14ld\n", "bare Qt window", bm, bareRss);
     std::printf("ratio start-up: %.2f (target <= 1.50)\n", bm > 0 ? hm / bm : 0.0);
     std::printf("ratio peak memory: %.2f (target <= 1.50)\n", bareRss > 0 ? double(hostRss) / double(bareRss) : 0.0);
