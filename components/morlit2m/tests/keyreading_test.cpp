@@ -2,6 +2,7 @@
 // the same reading through a programmer session against the simulator.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 
@@ -168,11 +169,16 @@ TEST_F(TouchMemoryKeySession, ReadsTheSimulatorsKey)
     eepromtest::SimulatedProgrammer programmer(config);
     TProgrammatorSession_ session(eepromtest::kPort);
     TSessionTouchMemoryKeyLink_ link(session);
-    std::uint64_t start = 0;
-    TTouchMemoryKeyReading_ reading{link, [&] { return start += 1; }, [](unsigned long) {}, [](unsigned long) {},
-                                    [] { return false; }};
-    start = 0;
-    // A test clock that barely moves keeps the poll within its limit however slow the machine is.
+    // A test clock running ten times slower than the real one: the poll may take up to 50 s, so the
+    // key arrives within the limit however slow or fast the machine is.
+    const auto t0 = std::chrono::steady_clock::now();
+    TTouchMemoryKeyReading_ reading{link,
+                                    [t0] {
+                                        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - t0);
+                                        return static_cast<std::uint64_t>(ms.count() / 10);
+                                    },
+                                    [](unsigned long) {}, [](unsigned long) {}, [] { return false; }};
     EXPECT_EQ(ReadTouchMemoryKey(reading), QStringLiteral("A200000001B81C02"));
     const auto writes = programmer.commands(4);
     ASSERT_EQ(writes.size(), 1u);
