@@ -192,21 +192,4 @@ ServerRegistration serverRegistration()
 
 }  // namespace
 
-TARSELSA_MODULE_EXPORT HRESULT ModuleGetClassObject(const CLSID& clsid, const IID& id, void** out)
-{
-    return getServerClassObject(CLSID_PindrelFrequencyHEXCode, createAndQuery<CPindrelFrequencyHEXCode_>, &g_count, clsid, id, out);
-}
-
-TARSELSA_MODULE_EXPORT HRESULT ModuleCanUnloadNow() { return g_count.value() == 0 ? S_OK : S_FALSE; }
-
-TARSELSA_MODULE_EXPORT HRESULT ModuleUnregisterServer()
-{
-    return guardedMember([] { return unregisterServer(serverRegistration()); });
-}
-
-TARSELSA_MODULE_EXPORT HRESULT ModuleRegisterServer()
-{
-    return guardedMember([] {
-        return registerServer(serverRegistration(), modulePathOf(reinterpret_cast<const void*>(&serverRegistration)));
-    });
-}
+TARSELSA_SERVER_MODULE(CLSID_PindrelFrequencyHEXCode, CPindrelFrequencyHEXCode_, g_count, serverRegistration)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "platform/com/dispatch.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
 #include "platform/com/unknown.h"
@@ -114,3 +115,29 @@ HRESULT getServerClassObject(const CLSID& served, ClassFactory::Creator creator,
                              const CLSID& clsid, const IID& id, void** out);
 
 }  // namespace platform::com
+
+// The four entry points of a one-class server module: `Class` is served under `clsid`, `count`
+// (a ModuleCount) counts its live objects and `registration()` answers its ServerRegistration.
+#define TARSELSA_SERVER_MODULE(clsid, Class, count, registration)                                          \
+    TARSELSA_MODULE_EXPORT platform::com::HRESULT ModuleGetClassObject(const platform::com::Guid& c,      \
+                                                                       const platform::com::Guid& id,     \
+                                                                       void** out)                        \
+    {                                                                                                      \
+        return platform::com::getServerClassObject(clsid, platform::com::createAndQuery<Class>, &(count), \
+                                                   c, id, out);                                            \
+    }                                                                                                      \
+    TARSELSA_MODULE_EXPORT platform::com::HRESULT ModuleCanUnloadNow()                                     \
+    {                                                                                                      \
+        return (count).value() == 0 ? platform::com::S_OK : platform::com::S_FALSE;                      \
+    }                                                                                                      \
+    TARSELSA_MODULE_EXPORT platform::com::HRESULT ModuleUnregisterServer()                                 \
+    {                                                                                                      \
+        return platform::com::guardedMember([] { return platform::com::unregisterServer(registration()); }); \
+    }                                                                                                      \
+    TARSELSA_MODULE_EXPORT platform::com::HRESULT ModuleRegisterServer()                                   \
+    {                                                                                                      \
+        return platform::com::guardedMember([] {                                                           \
+            return platform::com::registerServer(                                                          \
+                registration(), platform::com::modulePathOf(reinterpret_cast<const void*>(&registration))); \
+        });                                                                                                \
+    }
