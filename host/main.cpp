@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QTranslator>
 
@@ -47,6 +50,33 @@ public:
     }
 };
 
+// The platform's style, with the tool and menu bars' overflow buttons drawn here: the stock ones
+// are images, and reading the first image loads every image-format plug-in at start-up.
+class TTarselSAStyle_ final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (pixmap != SP_ToolBarHorizontalExtensionButton && pixmap != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        // Two chevrons pointing where the hidden buttons are.
+        QPixmap pm(10, 10);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        const bool across = pixmap == SP_ToolBarHorizontalExtensionButton;
+        for (int step : {1, 5}) {
+            for (int i = 0; i < 4; ++i) {
+                const int a = step + i, b1 = 1 + i, b2 = 8 - i;
+                if (across)
+                    p.drawLine(a, b1, a, b2);
+                else
+                    p.drawLine(b1, a, b2, a);
+            }
+        }
+        return QIcon(pm);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +84,7 @@ int main(int argc, char** argv)
     if (windowlessStart(argc, argv) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     TTarselSAApplication_ qapp(argc, argv);
+    QApplication::setStyle(new TTarselSAStyle_);
     QApplication::setApplicationName(QStringLiteral("TarselSA"));
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -139,46 +139,119 @@ std::optional<intptr_t> TTarselSASplitterWnd_::handleMessage(unsigned msg, intpt
 
 namespace {
 
-// A small arrow between a chip and the computer, for the read and write buttons.
-QIcon transferIcon(bool read, bool programmator)
+// A 16x15 toolbar picture drawn by `draw` on a transparent ground. The pictures are drawn here
+// rather than read from image files: the first image read loads every image-format plug-in.
+template<class Draw>
+QIcon drawnIcon(Draw draw)
 {
     QPixmap pm(16, 15);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    const QColor chip = programmator ? QColor(0, 110, 0) : QColor(20, 20, 120);
-    p.fillRect(QRect(1, 4, 5, 7), chip);
-    for (int y = 5; y <= 9; y += 2) {
-        p.drawPoint(0, y);
-        p.drawPoint(6, y);
-    }
-    p.setPen(QColor(60, 60, 60));
-    p.drawRect(QRect(10, 3, 5, 8));
-    p.setPen(QPen(read ? QColor(0, 120, 200) : QColor(200, 60, 0), 2));
-    p.drawLine(7, 7, 10, 7);
-    QPolygon head;
-    if (read)
-        head << QPoint(9, 4) << QPoint(12, 7) << QPoint(9, 10);
-    else
-        head << QPoint(9, 4) << QPoint(6, 7) << QPoint(9, 10);
-    p.setBrush(p.pen().color());
-    p.setPen(Qt::NoPen);
-    p.drawPolygon(head);
+    draw(p);
+    p.end();
     return QIcon(pm);
+}
+
+// Text in the program's face (no second face is loaded for the toolbar).
+void drawLetters(QPainter& p, const QRect& rect, const QString& text, const QColor& color, int pixels)
+{
+    QFont f = QApplication::font();
+    f.setPixelSize(pixels);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignCenter, text);
+}
+
+// A small arrow between a chip and the computer, for the read and write buttons.
+QIcon transferIcon(bool read, bool programmator)
+{
+    return drawnIcon([&](QPainter& p) {
+        const QColor chip = programmator ? QColor(0, 110, 0) : QColor(20, 20, 120);
+        p.fillRect(QRect(1, 4, 5, 7), chip);
+        for (int y = 5; y <= 9; y += 2) {
+            p.drawPoint(0, y);
+            p.drawPoint(6, y);
+        }
+        p.setPen(QColor(60, 60, 60));
+        p.drawRect(QRect(10, 3, 5, 8));
+        p.setPen(QPen(read ? QColor(0, 120, 200) : QColor(200, 60, 0), 2));
+        p.drawLine(7, 7, 10, 7);
+        QPolygon head;
+        if (read)
+            head << QPoint(9, 4) << QPoint(12, 7) << QPoint(9, 10);
+        else
+            head << QPoint(9, 4) << QPoint(6, 7) << QPoint(9, 10);
+        p.setBrush(p.pen().color());
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(head);
+    });
+}
+
+// A sheet with its corner folded: a new image.
+QIcon newFileIcon()
+{
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
+        p.drawPolyline(QPolygon({QPoint(10, 1), QPoint(10, 4), QPoint(13, 4)}));
+    });
+}
+
+// An open yellow folder.
+QIcon openFileIcon()
+{
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QColor(110, 80, 0));
+        p.setBrush(QColor(235, 190, 60));
+        p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(12, 4), QPoint(12, 12), QPoint(1, 12)}));
+        p.setBrush(QColor(250, 220, 110));
+        p.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(12, 12), QPoint(1, 12)}));
+    });
+}
+
+// A diskette.
+QIcon saveFileIcon()
+{
+    return drawnIcon([](QPainter& p) {
+        p.setPen(QColor(20, 20, 70));
+        p.setBrush(QColor(50, 70, 150));
+        p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(13, 1), QPoint(14, 2), QPoint(14, 13), QPoint(1, 13)}));
+        p.fillRect(QRect(4, 2, 8, 5), Qt::white);
+        p.fillRect(QRect(4, 9, 8, 4), QColor(200, 200, 200));
+        p.fillRect(QRect(9, 10, 2, 2), QColor(50, 70, 150));
+    });
+}
+
+// A sign in a coloured disc: "?" for help, "i" for the program's information.
+QIcon signIcon(const QString& sign, const QColor& disc)
+{
+    return drawnIcon([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(QRectF(1.5, 1, 13, 13));
+        drawLetters(p, QRect(1, 1, 14, 13), sign, Qt::white, 11);
+    });
+}
+
+// An arrow with a question mark: help on what is clicked next.
+QIcon contextHelpIcon()
+{
+    return drawnIcon([](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(1, 11), QPoint(3, 9), QPoint(5, 13), QPoint(7, 12),
+                                QPoint(5, 8), QPoint(8, 8)}));
+        drawLetters(p, QRect(8, 0, 8, 13), QStringLiteral("?"), QColor(0, 70, 170), 11);
+    });
 }
 
 QIcon letterIcon(const QString& letters, const QColor& color)
 {
-    QPixmap pm(16, 15);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = platform::ui::dialogFont();
-    f.setPixelSize(letters.size() > 1 ? 7 : 11);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, letters);
-    return QIcon(pm);
+    return drawnIcon([&](QPainter& p) {
+        drawLetters(p, QRect(0, 0, 16, 15), letters, color, letters.size() > 1 ? 7 : 11);
+    });
 }
 
 // The tallest frame a stored height may ask for: the desktop's height, at least the default one.
@@ -352,7 +425,6 @@ QAction* TMainFrame_::Action(int id) const
 void TMainFrame_::CreateActions()
 {
     auto* app = TTarselSAApp_::Instance();
-    QStyle* st = style();
     auto connectApp = [this, app](QAction* a, auto fn) {
         connect(a, &QAction::triggered, this, [app, fn] {
             if (app)
@@ -362,17 +434,17 @@ void TMainFrame_::CreateActions()
 
     QAction* a = AddAction(ID_FILE_NEW, QStringLiteral("Со&здать...\tCtrl+N"),
                            QStringLiteral("Создать новую карту памяти\nСоздать"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    a->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    a->setIcon(newFileIcon());
     connectApp(a, [](TTarselSAApp_* x) { x->OnFileNew(); });
 
     a = AddAction(ID_FILE_OPEN, QStringLiteral("&Открыть...\tCtrl+O"),
                   QStringLiteral("Открыть файл с картой памяти\nОткрыть файл"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    a->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    a->setIcon(openFileIcon());
     connectApp(a, [](TTarselSAApp_* x) { x->OnFileOpen(); });
 
     a = AddAction(ID_FILE_SAVE, QStringLiteral("&Сохранить\tCtrl+S"),
                   QStringLiteral("Сохранить карту памяти в файл\nСохранить файл"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    a->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    a->setIcon(saveFileIcon());
     connect(a, &QAction::triggered, this, [this] { m_doc->DoFileSave(); });
 
     a = AddAction(ID_SAVE_AS_MENU, QStringLiteral("Сохранить &как...\tCtrl+Shift+S"),
@@ -453,7 +525,7 @@ void TMainFrame_::CreateActions()
 
     a = AddAction(ID_HELP_INDEX, QStringLiteral("&Справка Tarsel-SA"),
                   QStringLiteral("Показать окно со справкой ПО \"Tarsel-SA\"\nПоказать справку Tarsel-SA"));
-    a->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    a->setIcon(signIcon(QStringLiteral("?"), QColor(0, 90, 190)));
     connect(a, &QAction::triggered, this, [this, app] {
         if (app)
             app->OnHelp(this, 0);
@@ -462,11 +534,11 @@ void TMainFrame_::CreateActions()
     a = AddAction(ID_CONTEXT_HELP, QStringLiteral("&Интерактивная справка"),
                   QStringLiteral("Показать окно со справкой для нажатой кнопки, пункта меню или окна\nПоказать справку"),
                   QKeySequence(Qt::SHIFT | Qt::Key_F1));
-    a->setIcon(st->standardIcon(QStyle::SP_TitleBarContextHelpButton));
+    a->setIcon(contextHelpIcon());
     connect(a, &QAction::triggered, this, [this] { EnterHelpMode(); });
 
     a = AddAction(ID_APP_ABOUT, QStringLiteral("&О программе..."), QString());
-    a->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    a->setIcon(signIcon(QStringLiteral("i"), QColor(0, 90, 190)));
     connectApp(a, [](TTarselSAApp_* x) { x->OnAppAbout(); });
 
     a = AddAction(ID_HELP, QString(), QString(), QKeySequence(Qt::Key_F1));

@@ -82,8 +82,8 @@ void TRecentFileList_::Save() const
 
 void TRecentFileList_::Add(const QString& path)
 {
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty() || (!m_files.isEmpty() && m_files.first() == path))
+        return;  // already the newest: nothing to write
     m_files.removeAll(path);
     m_files.prepend(path);
     while (m_files.size() > Size)

@@ -192,10 +192,12 @@ TFixedItemsComboBox_::~TFixedItemsComboBox_() = default;
 
 bool TFixedItemsComboBox_::CreateList(const QPoint& topLeft, QWidget* parent, int id)
 {
-    clear();
+    // Placed before it is filled: a list re-lays its items out when it meets its parent's font.
+    alarmpanels::PlaceChild(this, QRect(topLeft, QSize(m_width, cy_Closed)), parent, id);
+    if (count() > 0)
+        clear();
     addItems(m_items);
     setCurrentIndex(0);
-    alarmpanels::PlaceChild(this, QRect(topLeft, QSize(m_width, cy_Closed)), parent, id);
     return count() == m_items.size() && currentIndex() == 0;
 }
 

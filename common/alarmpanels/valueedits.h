@@ -4,13 +4,13 @@
 // value through a correction function and beeps. No edit rejects a value with a message.
 #include <optional>
 
-#include <QComboBox>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
 
 #include "common/alarmpanels/parameters.h"
 #include "platform/com/unknown.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/digitedit.h"
 
 // Digits-only edit holding a decimal number.
@@ -104,7 +104,7 @@ public:
 // A drop-down list of fixed items, each stored in a parameter set under its own value text
 // (compared exactly). A value the list does not know, or a missing key, changes nothing; with no
 // selection nothing is saved. Only a pick by the user emits activated().
-class TFixedItemsComboBox_ : public QComboBox {
+class TFixedItemsComboBox_ : public platform::ui::ComboBox {
     Q_OBJECT
 public:
     static constexpr int cy_Closed = 21;

@@ -397,17 +397,29 @@ TMasterTouchMemoryKeyEdit_::TMasterTouchMemoryKeyEdit_(ISerialPortSelector_* sel
                                                        IModificationObserver_* observer,
                                                        ITouchMemoryKeysStorage_* storage, QWidget* parent)
     : TTouchMemoryKeyEditBase_(QStringLiteral("Мастер-ключ:"), QStringLiteral("Изменить..."), parent),
-      m_dialog(selector, observer, storage)
+      m_selector(selector),
+      m_observer(observer),
+      m_storage(storage)
 {
     m_edit->setReadOnly(true);
     setFocusPolicy(Qt::TabFocus);
-    connect(m_button, &QPushButton::clicked, this, [this] { m_dialog.EditKey(0); });
+    connect(m_button, &QPushButton::clicked, this, [this] { EditDialog().EditKey(0); });
 }
 
 void TMasterTouchMemoryKeyEdit_::SetTouchMemoryKeysHEXCode(std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> code)
 {
-    m_dialog.SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
+    if (m_dialog)
+        m_dialog->SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
     m_keys = std::move(code);
+}
+
+TMorlit2MEditTouchMemoryKeyDlg_& TMasterTouchMemoryKeyEdit_::EditDialog()
+{
+    if (!m_dialog) {
+        m_dialog = std::make_unique<TMorlit2MEditTouchMemoryKeyDlg_>(m_selector, m_observer, m_storage);
+        m_dialog->SetTouchMemoryKeysHEXCode(CopyOf(m_keys.get()));
+    }
+    return *m_dialog;
 }
 
 QString TMasterTouchMemoryKeyEdit_::GetText() const
@@ -434,21 +446,36 @@ TMorlit2MTouchMemoryKeysListBox_::TMorlit2MTouchMemoryKeysListBox_(ISerialPortSe
                                                                    TTransferButton_& button, QWidget* parent)
     : TListBox_(button, parent),
       m_area(area),
+      m_selector(selector),
       m_observer(observer),
-      m_storage(storage),
-      m_add(selector, observer, storage),
-      m_copy(selector, observer, storage),
-      m_edit(selector, observer, storage)
+      m_storage(storage)
 {
 }
 
 void TMorlit2MTouchMemoryKeysListBox_::SetTouchMemoryKeysHEXCode(std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> code)
 {
-    m_add.SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
-    m_copy.SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
-    m_edit.SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
+    if (m_add)
+        m_add->SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
+    if (m_copy)
+        m_copy->SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
+    if (m_edit)
+        m_edit->SetTouchMemoryKeysHEXCode(CopyOf(code.get()));
     m_keys = std::move(code);
 }
+
+template<class Dialog>
+Dialog& TMorlit2MTouchMemoryKeysListBox_::MakeDialog(std::unique_ptr<Dialog>& dialog)
+{
+    if (!dialog) {
+        dialog = std::make_unique<Dialog>(m_selector, m_observer, m_storage);
+        dialog->SetTouchMemoryKeysHEXCode(CopyOf(m_keys.get()));
+    }
+    return *dialog;
+}
+
+TMorlit2MAddTouchMemoryKeyDlg_& TMorlit2MTouchMemoryKeysListBox_::AddDialog() { return MakeDialog(m_add); }
+TMorlit2MCopyTouchMemoryKeyDlg_& TMorlit2MTouchMemoryKeysListBox_::CopyDialog() { return MakeDialog(m_copy); }
+TMorlit2MEditTouchMemoryKeyDlg_& TMorlit2MTouchMemoryKeysListBox_::EditDialog() { return MakeDialog(m_edit); }
 
 bool TMorlit2MTouchMemoryKeysListBox_::AddKey(const TTouchMemoryKey_& key)
 {
@@ -554,7 +581,7 @@ void TMorlit2MTouchMemoryKeysListBox_::OnCommand(int command)
 {
     switch (command) {
     case ID_EDIT:
-        m_edit.EditKey(SelectedSlot());
+        EditDialog().EditKey(SelectedSlot());
         break;
     case ID_DELETE: {
         std::vector<int> selected;
@@ -571,10 +598,10 @@ void TMorlit2MTouchMemoryKeysListBox_::OnCommand(int command)
         break;
     }
     case ID_ADD:
-        m_add.Run();
+        AddDialog().Run();
         break;
     case ID_COPY:
-        m_copy.CopyKey(SelectedSlot());
+        CopyDialog().CopyKey(SelectedSlot());
         break;
     default:
         break;

@@ -169,10 +169,14 @@ public:
     void RefreshText();
     bool LoadFromParamVault(platform::com::IUnknown* set) { return m_edit->LoadFromParamVault(set); }
     bool SaveToParamVault(platform::com::IUnknown* set) const { return m_edit->SaveToParamVault(set); }
-    TMorlit2MEditTouchMemoryKeyDlg_& EditDialog() { return m_dialog; }
+    // Made when first asked for.
+    TMorlit2MEditTouchMemoryKeyDlg_& EditDialog();
 
 private:
-    TMorlit2MEditTouchMemoryKeyDlg_ m_dialog;
+    ISerialPortSelector_* m_selector;
+    IModificationObserver_* m_observer;
+    ITouchMemoryKeysStorage_* m_storage;
+    std::unique_ptr<TMorlit2MEditTouchMemoryKeyDlg_> m_dialog;
     std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> m_keys;
 };
 
@@ -201,9 +205,10 @@ public:
     void OnCommand(int command);
     bool IsCommandEnabled(int command) const;
 
-    TMorlit2MAddTouchMemoryKeyDlg_& AddDialog() { return m_add; }
-    TMorlit2MCopyTouchMemoryKeyDlg_& CopyDialog() { return m_copy; }
-    TMorlit2MEditTouchMemoryKeyDlg_& EditDialog() { return m_edit; }
+    // The dialogs are made when first asked for: most lists never open them.
+    TMorlit2MAddTouchMemoryKeyDlg_& AddDialog();
+    TMorlit2MCopyTouchMemoryKeyDlg_& CopyDialog();
+    TMorlit2MEditTouchMemoryKeyDlg_& EditDialog();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -211,12 +216,15 @@ protected:
 private:
     void MoveKeys(bool all);
     int SelectedSlot() const;
+    template<class Dialog>
+    Dialog& MakeDialog(std::unique_ptr<Dialog>& dialog);
 
     int m_area;
     std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> m_keys;
+    ISerialPortSelector_* m_selector;
     IModificationObserver_* m_observer;
     ITouchMemoryKeysStorage_* m_storage;
-    TMorlit2MAddTouchMemoryKeyDlg_ m_add;
-    TMorlit2MCopyTouchMemoryKeyDlg_ m_copy;
-    TMorlit2MEditTouchMemoryKeyDlg_ m_edit;
+    std::unique_ptr<TMorlit2MAddTouchMemoryKeyDlg_> m_add;
+    std::unique_ptr<TMorlit2MCopyTouchMemoryKeyDlg_> m_copy;
+    std::unique_ptr<TMorlit2MEditTouchMemoryKeyDlg_> m_edit;
 };

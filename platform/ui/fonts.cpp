@@ -6,21 +6,44 @@
 
 namespace platform::ui {
 
+namespace {
+
+const QString kClassic = QStringLiteral("MS Sans Serif");
+
+QFont requested(int pixels, bool withClassic)
+{
+    QFont font;
+    if (withClassic)
+        font.setFamilies({kClassic, QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    else
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// Whether the classic face is installed: asked once, since fonts do not come and go while the
+// program runs, and a face that is missing is looked for again with every new size otherwise.
+bool classicInstalled()
+{
+    static const bool installed =
+        QFontInfo(requested(11, true)).family().compare(kClassic, Qt::CaseInsensitive) == 0;
+    return installed;
+}
+
+}  // namespace
+
 QFont dialogFont(int points)
 {
-    const QString classic = QStringLiteral("MS Sans Serif");
-    QFont font;
-    font.setFamilies({classic, QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setStyleHint(QFont::SansSerif);
     const int pixels = points > 0 ? (points * 96 + 36) / 72 : 11;
-    font.setPixelSize(pixels);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return requested(pixels, true);
+    if (classicInstalled())
+        return requested(pixels, true);
     // The pixel layouts were made for that face, which is small and narrow for its size: a
     // fallback face is taken a pixel smaller and narrowed, so the texts fit their rectangles.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        && QFontInfo(font).family().compare(classic, Qt::CaseInsensitive) != 0) {
-        font.setPixelSize(qMax(1, pixels - 1));
-        font.setStretch(92);
-    }
+    QFont font = requested(qMax(1, pixels - 1), false);
+    font.setStretch(92);
     return font;
 }
 

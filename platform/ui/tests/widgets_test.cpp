@@ -1,3 +1,4 @@
+#include "platform/ui/combobox.h"
 #include "platform/ui/dialogunits.h"
 #include "platform/ui/digitedit.h"
 #include "platform/ui/fonts.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/wrapcheckbox.h"
 #include "testapp.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -163,6 +165,35 @@ TEST(UiGroupBox, TabMovesThroughTheChildrenAndOnToTheNextGroup)
     EXPECT_EQ(page.focusWidget(), b1);
     QTest::keyClick(b1, Qt::Key_Backtab);
     EXPECT_EQ(page.focusWidget(), a2);
+}
+
+// A list placed on a page takes the page's font without making its popup; the popup and the
+// list's size still follow the font once they are needed.
+TEST(UiComboBox, PopupIsMadeWhenNeededAndTakesTheFontThen)
+{
+    test::app();
+    QWidget page;
+    QFont big = dialogFont();
+    big.setPixelSize(30);
+    page.setFont(big);
+    auto* list = new ComboBox;
+    list->addItems({QStringLiteral("Частота 1"), QStringLiteral("Частота 2")});
+    const int smallHeight = list->sizeHint().height();
+    list->setParent(&page);
+    EXPECT_FALSE(list->hasPopup());
+    EXPECT_EQ(list->font().pixelSize(), 30);
+    EXPECT_GT(list->sizeHint().height(), smallHeight);
+
+    page.show();
+    list->showPopup();
+    ASSERT_TRUE(list->hasPopup());
+    EXPECT_EQ(list->view()->font().pixelSize(), 30);
+    list->hidePopup();
+
+    // Once the popup exists, later font changes reach it at once.
+    big.setPixelSize(20);
+    list->setFont(big);
+    EXPECT_EQ(list->view()->font().pixelSize(), 20);
 }
 
 TEST(UiWrapCheckBox, CaptionWrapsIntoMoreLinesWhenNarrow)
