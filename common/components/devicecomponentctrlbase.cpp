@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include <QDateTime>
 
 #include "common/components/exceptions.h"
 #include "common/components/strings.h"
 #include "interfaces/parameterkeys.h"
 #include "interfaces/paramvault.h"
 #include "interfaces/windowmessages.h"
+#include "platform/base/clock.h"
 #include "platform/base/debug.h"
 #include "platform/com/dispatch.h"
 #include "platform/ui/windowmessage.h"
@@ -141,7 +141,14 @@ bool CDeviceComponentCtrlBase_::SaveToParamVault(IUnknown* set)
         platform::debugOutput("device control: the parameter set could not be cleared\n");
         return false;
     }
-    const QString date = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    const platform::LocalDateTime t = platform::localDateTime();
+    const QString date = QStringLiteral("%1.%2.%3 %4:%5:%6")
+                             .arg(t.day, 2, 10, QLatin1Char('0'))
+                             .arg(t.month, 2, 10, QLatin1Char('0'))
+                             .arg(t.year, 4, 10, QLatin1Char('0'))
+                             .arg(t.hour, 2, 10, QLatin1Char('0'))
+                             .arg(t.minute, 2, 10, QLatin1Char('0'))
+                             .arg(t.second, 2, 10, QLatin1Char('0'));
     if (FAILED(vault->put_ParameterValue(NParameterKeys_::Date, BStr::fromQString(date))) ||
         FAILED(vault->put_ParameterValue(NParameterKeys_::ProgMode, NParameterKeys_::Direct))) {
         platform::debugOutput("device control: the parameter set refused a value\n");

@@ -141,6 +141,15 @@ TMorlit2MTouchMemoryKeyDlgBase_::TMorlit2MTouchMemoryKeyDlgBase_(ISerialPortSele
     m_close = new QPushButton(QStringLiteral("Закрыть"), this);
     m_close->setObjectName(QStringLiteral("2"));
     m_close->setGeometry(du(185, 55, 50, 14));
+    // The key edit is laid out in pixels, the rest in dialog units: with a face smaller than the
+    // classic one the buttons would reach into the edit, so they move below it and the dialog
+    // grows by as much.
+    const int overlap = m_keyEdit->geometry().bottom() + 6 - m_delete->geometry().top();
+    if (overlap > 0) {
+        for (QPushButton* b : {m_delete, m_write, m_close})
+            b->move(b->x(), b->y() + overlap);
+        setFixedSize(width(), height() + overlap);
+    }
     for (QPushButton* b : {m_delete, m_write, m_close})
         b->setAutoDefault(false);
     connect(m_keyCombo, &QComboBox::activated, this, [this] { UpdateControls(); });

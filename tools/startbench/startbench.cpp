@@ -3,7 +3,7 @@
 // (a placeholder one when that module is not built), side by side with a bare Qt window started
 // the same way.
 //
-//   startbench [runs]     (default 10; needs at least the placeholder and ParamVault modules built)
+//   startbench [pairs]    (default 30; needs at least the placeholder and ParamVault modules built)
 //
 // Both programs run in a fresh registry; TarselSA reopens its last document, so no dialog is
 // involved, and ends after its first frame is shown.
@@ -67,7 +67,7 @@ Sample runOnce(const std::string& program)
             wait4(pid, &status, 0, &usage);
             return s;
         }
-        usleep(1000);
+        usleep(200);
     }
     s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.maxRssKb = usage.ru_maxrss;
@@ -97,7 +97,7 @@ bool registerModule(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication core(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString lib = QDir(bin + QStringLiteral("/../lib")).absolutePath();
     const std::string tarselsa = (bin + QStringLiteral("/TarselSA")).toStdString();
@@ -155,30 +155,41 @@ int main(int argc, char** argv)
     reg.setString(Hive::CurrentUser, key, "LastDocumentDescriptorCLSID", descriptor);
     setenv("TARSELSA_QUIT_AFTER_SHOW", "1", 1);
 
-    std::vector<double> hostMs, bareMs;
+    std::vector<double> hostMs, bareMs, ratios;
     long hostRss = 0, bareRss = 0;
     // One warm-up run of each, so both start with the same file cache.
     runOnce(tarselsa);
     runOnce(bare);
+    // The runs go in pairs, each program first in every other pair; a pair's two runs meet the
+    // same state of the machine, so the median of the pairs' ratios is steadier than the ratio of
+    // the medians on a machine whose speed wanders.
     for (int i = 0; i < runs; ++i) {
-        const Sample h = runOnce(tarselsa);
-        const Sample b = runOnce(bare);
+        Sample h, b;
+        if (i % 2 == 0) {
+            h = runOnce(tarselsa);
+            b = runOnce(bare);
+        } else {
+            b = runOnce(bare);
+            h = runOnce(tarselsa);
+        }
         if (h.status != 0 || b.status != 0) {
             std::fprintf(stderr, "startbench: a run failed (TarselSA %d, bare window %d)\n", h.status, b.status);
             return 1;
         }
         hostMs.push_back(h.ms);
         bareMs.push_back(b.ms);
+        ratios.push_back(b.ms > 0 ? h.ms / b.ms : 0.0);
         hostRss = std::max(hostRss, h.maxRssKb);
         bareRss = std::max(bareRss, b.maxRssKb);
     }
     const double hm = median(hostMs), bm = median(bareMs);
     std::printf("device modules registered: %d, last document: %s image\n", registered, last->title);
-    std::printf("runs: %d (median start-up time, largest peak memory)\n", runs);
+    std::printf("runs: %d pairs (median start-up time, largest peak memory)\n", runs);
     std::printf("%-28s %10s %14s\n", "", "start ms", "peak RSS KiB");
     std::printf("%-28s %10.1f %14ld\n", "TarselSA (all modules)", hm, hostRss);
     std::printf("%-28s %10.1f %14ld\n", "bare Qt window", bm, bareRss);
-    std::printf("ratio start-up: %.2f (target <= 1.50)\n", bm > 0 ? hm / bm : 0.0);
+    std::printf("ratio start-up: %.2f, median of the pairs (ratio of the medians %.2f) (target <= 1.50)\n",
+                median(ratios), bm > 0 ? hm / bm : 0.0);
     std::printf("ratio peak memory: %.2f (target <= 1.50)\n", bareRss > 0 ? double(hostRss) / double(bareRss) : 0.0);
     return 0;
 }

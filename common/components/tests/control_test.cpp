@@ -10,6 +10,7 @@
 #include "common/components/exceptions.h"
 #include "common/components/strings.h"
 #include "interfaces/windowmessages.h"
+#include "platform/base/clock.h"
 #include "platform/ui/help.h"
 #include "platform/com/dispatch.h"
 #include "support.h"
@@ -102,6 +103,7 @@ protected:
 
 TEST_F(ControlBase, TheBaseSaveLeavesExactlyTheTwoFixedEntries)
 {
+    platform::setLocalDateTimeForTests([] { return platform::LocalDateTime{2026, 3, 7, 9, 5, 4}; });
     ComPtr<IDispatch> baseSave;
     ASSERT_EQ(CreateDeviceControl<CBaseSaveCtrl_>(IDispatch::iid, baseSave.putVoid()), S_OK);
     auto vault = makeComObject<cctest::FakeParamVault>();
@@ -113,7 +115,8 @@ TEST_F(ControlBase, TheBaseSaveLeavesExactlyTheTwoFixedEntries)
     EXPECT_EQ(answer.boolVal(), VARIANT_TRUE);
     ASSERT_EQ(vault->values.size(), 2u);
     EXPECT_EQ(vault->values["ProgMode"], "Direct");
-    EXPECT_NE(vault->values["Date"], "старая");
+    EXPECT_EQ(vault->values["Date"], "07.03.2026 09:05:04");
+    platform::setLocalDateTimeForTests({});
 }
 
 // F1 and a help-mode click in the sheet open topic 1; the hex edit has its own topic 2.

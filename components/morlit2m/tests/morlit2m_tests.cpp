@@ -241,8 +241,13 @@ TEST_F(Morlit2M, DefaultImageShowsItsMeaningAndFormsBackUnchanged)
         EXPECT_TRUE(platform::ui::renderToTestOutput(control, QString::fromLatin1(names[i])));
     }
     auto& dialog = areas().KeyList(1)->AddDialog();
-    dialogs.push([](QDialog* d) {
+    dialogs.push([&dialog](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Добавление TouchMemory-ключа"));
+        // The buttons sit below the key edit, inside the dialog.
+        for (const QPushButton* b : {dialog.WriteButton(), dialog.CloseButton()}) {
+            EXPECT_GT(b->geometry().top(), dialog.KeyEdit()->geometry().bottom());
+            EXPECT_LT(b->geometry().bottom(), d->height() - 4);
+        }
         EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("morlit2m-key-dialog.png")));
         d->reject();
     });
