@@ -1,6 +1,6 @@
 #include "platform/ui/fonts.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -26,8 +26,7 @@ QFont requested(int pixels, bool withClassic)
 // program runs, and a face that is missing is looked for again with every new size otherwise.
 bool classicInstalled()
 {
-    static const bool installed =
-        QFontInfo(requested(11, true)).family().compare(kClassic, Qt::CaseInsensitive) == 0;
+    static const bool installed = QFontDatabase::hasFamily(kClassic);
     return installed;
 }
 
