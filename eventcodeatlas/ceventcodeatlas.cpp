@@ -87,21 +87,9 @@ private:
 
 ServerRegistration serverRegistration()
 {
-    ServerRegistration r;
-    r.cls.clsid = CLSID_EventCodeAtlas;
-    r.cls.description = QStringLiteral("EventCodeAtlas Class");
-    r.cls.progId = QString::fromLatin1(kProgId);
-    r.cls.versionIndependentProgId = QString::fromLatin1(kVersionIndependentProgId);
-    r.cls.threadingModel = QStringLiteral("Apartment");
-    r.cls.appId = APPID_EventCodeAtlas;
-    r.cls.typeLib = LIBID_EventCodeAtlasLib;
-    r.cls.programmable = true;
-    r.appIdName = QStringLiteral("EventCodeAtlas");
-    r.moduleFileName = QStringLiteral("EventCodeAtlas.DLL");
-    r.typeLib.libid = LIBID_EventCodeAtlasLib;
-    r.typeLib.version = QStringLiteral("1.0");
-    r.typeLib.helpString = QStringLiteral("EventCodeAtlas 1.0 Type Library");
-    return r;
+    return oneClassServer(CLSID_EventCodeAtlas, QStringLiteral("EventCodeAtlas"), kProgId, kVersionIndependentProgId,
+                          APPID_EventCodeAtlas, QStringLiteral("EventCodeAtlas"), LIBID_EventCodeAtlasLib,
+                          QStringLiteral("1.0"));
 }
 
 }  // namespace

@@ -173,21 +173,9 @@ private:
 
 ServerRegistration serverRegistration()
 {
-    ServerRegistration r;
-    r.cls.clsid = CLSID_PindrelFrequencyHEXCode;
-    r.cls.description = QStringLiteral("PindrelFrequencyHEXCode Class");
-    r.cls.progId = QString::fromLatin1(kProgId);
-    r.cls.versionIndependentProgId = QString::fromLatin1(kVersionIndependentProgId);
-    r.cls.threadingModel = QStringLiteral("Apartment");
-    r.cls.appId = APPID_Helvo;
-    r.cls.typeLib = LIBID_HelvoLib;
-    r.cls.programmable = true;
-    r.appIdName = QStringLiteral("Helvo");
-    r.moduleFileName = QStringLiteral("Helvo.DLL");
-    r.typeLib.libid = LIBID_HelvoLib;
-    r.typeLib.version = QStringLiteral("1.2");
-    r.typeLib.helpString = QStringLiteral("Helvo 1.2 Type Library");
-    return r;
+    return oneClassServer(CLSID_PindrelFrequencyHEXCode, QStringLiteral("PindrelFrequencyHEXCode"), kProgId,
+                          kVersionIndependentProgId, APPID_Helvo, QStringLiteral("Helvo"), LIBID_HelvoLib,
+                          QStringLiteral("1.2"));
 }
 
 }  // namespace

@@ -152,21 +152,9 @@ private:
 
 ServerRegistration serverRegistration()
 {
-    ServerRegistration r;
-    r.cls.clsid = CLSID_ParamVault;
-    r.cls.description = QStringLiteral("ParamVault Class");
-    r.cls.progId = QString::fromLatin1(kParamVaultProgId);
-    r.cls.versionIndependentProgId = QString::fromLatin1(kParamVaultVersionIndependentProgId);
-    r.cls.threadingModel = QStringLiteral("Apartment");
-    r.cls.appId = APPID_ParamVault;
-    r.cls.typeLib = LIBID_ParamVaultLib;
-    r.cls.programmable = true;
-    r.appIdName = QStringLiteral("ParamVault");
-    r.moduleFileName = QStringLiteral("ParamVault.DLL");
-    r.typeLib.libid = LIBID_ParamVaultLib;
-    r.typeLib.version = QStringLiteral("1.0");
-    r.typeLib.helpString = QStringLiteral("ParamVault 1.0 Type Library");
-    return r;
+    return oneClassServer(CLSID_ParamVault, QStringLiteral("ParamVault"), kParamVaultProgId,
+                          kParamVaultVersionIndependentProgId, APPID_ParamVault, QStringLiteral("ParamVault"),
+                          LIBID_ParamVaultLib, QStringLiteral("1.0"));
 }
 
 }  // namespace

@@ -266,6 +266,26 @@ HRESULT getServerClassObject(const CLSID& served, ClassFactory::Creator creator,
     }
 }
 
+ServerRegistration oneClassServer(const CLSID& clsid, const QString& className, const char* progId,
+                                  const char* versionIndependentProgId, const Guid& appId, const QString& app,
+                                  const Guid& libid, const QString& libVersion)
+{
+    ServerRegistration r;
+    r.cls.clsid = clsid;
+    r.cls.description = className + QStringLiteral(" Class");
+    r.cls.progId = QString::fromLatin1(progId);
+    r.cls.versionIndependentProgId = QString::fromLatin1(versionIndependentProgId);
+    r.cls.appId = appId;
+    r.cls.typeLib = libid;
+    r.cls.programmable = true;
+    r.appIdName = app;
+    r.moduleFileName = app + QStringLiteral(".DLL");
+    r.typeLib.libid = libid;
+    r.typeLib.version = libVersion;
+    r.typeLib.helpString = app + QLatin1Char(' ') + libVersion + QStringLiteral(" Type Library");
+    return r;
+}
+
 HRESULT registerServer(const ServerRegistration& reg, const QString& modulePath)
 {
     if (modulePath.isEmpty()) return SELFREG_E_CLASS;

@@ -106,6 +106,11 @@ struct ServerRegistration {
     QString moduleFileName;  // e.g. "ParamVault.DLL"
     TypeLibRegistration typeLib;
 };
+// A programmable apartment class `className` ("<className> Class") served alone by the module of
+// the application `app` ("<app>.DLL"), with the type library "<app> <libVersion> Type Library".
+ServerRegistration oneClassServer(const CLSID& clsid, const QString& className, const char* progId,
+                                  const char* versionIndependentProgId, const Guid& appId, const QString& app,
+                                  const Guid& libid, const QString& libVersion);
 // Writes the AppID, the class with `modulePath` and the type library; on a failure removes them again.
 HRESULT registerServer(const ServerRegistration& reg, const QString& modulePath);
 // Removes all three; the first failure is answered.

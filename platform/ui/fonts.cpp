@@ -35,9 +35,7 @@ bool classicInstalled()
 QFont dialogFont(int points)
 {
     const int pixels = points > 0 ? (points * 96 + 36) / 72 : 11;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return requested(pixels, true);
-    if (classicInstalled())
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || classicInstalled())
         return requested(pixels, true);
     // The pixel layouts were made for that face, which is small and narrow for its size: a
     // fallback face is taken a pixel smaller and narrowed, so the texts fit their rectangles.
