@@ -17,6 +17,7 @@
 #include "host/resource.h"
 #include "interfaces/windowmessages.h"
 #include "host/settings.h"
+#include "platform/registry/testregistry.h"
 #include "platform/ui/render.h"
 
 using namespace hosttest;
@@ -96,6 +97,22 @@ TEST(HostHelpers, SaveDialogProposal)
 // ---- start-up and documents ------------------------------------------------------------------
 
 using HostApp = HostFixture;
+
+// The list keeps the four newest files, newest first, in the registry.
+TEST(HostHelpers, RecentFilesKeepTheNewestFourNewestFirst)
+{
+    platform::reg::ScopedTestRegistry registry;
+    tarselsa::TRecentFileList_ list;
+    for (const char* name : {"/a.dmp", "/b.dmp", "/c.dmp", "/d.dmp", "/e.tsl"})
+        list.Add(QString::fromLatin1(name));
+    list.Add(QStringLiteral("/c.dmp"));
+    list.Add(QStringLiteral("/c.dmp"));
+    const QStringList expected{"/c.dmp", "/e.tsl", "/d.dmp", "/b.dmp"};
+    EXPECT_EQ(list.Files(), expected);
+    tarselsa::TRecentFileList_ reloaded;
+    reloaded.Load();
+    EXPECT_EQ(reloaded.Files(), expected);
+}
 
 TEST_F(HostApp, NewDocumentOpensTheMainFrame)
 {
