@@ -92,12 +92,13 @@ protected:
         help = std::make_unique<platform::ui::HelpRecorder>();
         m_previousHook = TTarselSADocManager_::SetFileNameHook([this](const TTarselSADocManager_::TFileNameRequest_& r) {
             requests.push_back(r);
+            std::optional<QString> answer;
             if (fileAnswers.empty()) {
                 ADD_FAILURE() << "unexpected file dialog";
-                return std::optional<QString>();
+            } else {
+                answer.swap(fileAnswers.front());
+                fileAnswers.pop_front();
             }
-            auto answer = fileAnswers.front();
-            fileAnswers.pop_front();
             return answer;
         });
         ASSERT_TRUE(m_dir.isValid());
