@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
+#include "common/alarmpanels/objectnumber.h"
 #include "common/alarmpanels/parameters.h"
 #include "common/alarmpanels/strings.h"
 #include "common/alarmpanels/uisupport.h"
@@ -181,10 +184,17 @@ void TMorlit2MAreaPropertiesEdit_::RestoreDefaultNewZMFEventCodes()
 // --- areas page ---
 
 TMorlit2MAreasPropPage_::TMorlit2MAreasPropPage_(ISerialPortSelector_* selector, IModificationObserver_* observer)
-    : m_observer(observer)
+    : TMorlit2MDeferredPage_(observer), m_selector(selector), m_observer(Observer())
 {
     setWindowTitle(QStringLiteral("Области"));
     setFont(platform::ui::dialogFont(8));
+    setMinimumSize(890, 620);
+}
+
+void TMorlit2MAreasPropPage_::Make()
+{
+    IModificationObserver_* observer = Observer();
+    ISerialPortSelector_* selector = m_selector;
     const QFont pageFont = font();
 
     m_twoAreas = new QCheckBox(QStringLiteral("Разделение на 2 области"), this);
@@ -246,7 +256,17 @@ TMorlit2MAreasPropPage_::TMorlit2MAreasPropPage_(ISerialPortSelector_* selector,
     connect(m_twoAreas, &QCheckBox::clicked, this, &TMorlit2MAreasPropPage_::OnTwoAreasClicked);
     for (int id = 7; id <= 10; ++id)
         connect(Button(id), &QPushButton::clicked, this, [this, id] { Transfer(id); });
-    setMinimumSize(890, 620);
+    if (m_areaCodes) {
+        auto codes = std::move(*m_areaCodes);
+        m_areaCodes.reset();
+        for (std::size_t a = 0; a < 2; ++a)
+            m_areas[a]->SetHEXCodes(std::move(codes.objectNumbers[a]), std::move(codes.events[a]));
+    }
+    if (m_keys) {
+        for (auto* list : m_keyLists)
+            list->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*m_keys));
+        m_master->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*m_keys));
+    }
 }
 
 TMorlit2MAreasPropPage_::~TMorlit2MAreasPropPage_() = default;
@@ -257,17 +277,81 @@ void TMorlit2MAreasPropPage_::SetHEXCodes(
     std::array<std::unique_ptr<TMorlit2MZoneConfigurationRegisterHEXCode_>, 4> registers,
     std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> keys)
 {
+    m_registers = std::move(registers);
+    m_keys = std::move(keys);
+    if (!IsMade()) {
+        m_areaCodes = TAreaCodes_{std::move(objectNumbers), std::move(events)};
+        return;
+    }
     for (std::size_t a = 0; a < 2; ++a)
         m_areas[a]->SetHEXCodes(std::move(objectNumbers[a]), std::move(events[a]));
-    m_registers = std::move(registers);
     for (auto* list : m_keyLists)
-        list->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*keys));
-    m_master->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*keys));
-    m_keys = std::move(keys);
+        list->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*m_keys));
+    m_master->SetTouchMemoryKeysHEXCode(std::make_unique<TMorlit2MTouchMemoryKeysHEXCode_>(*m_keys));
+}
+
+QStringList TMorlit2MAreasPropPage_::ParameterNames() const
+{
+    const auto key = [](const auto& name) { return TParameterName_(name).text(); };
+    QStringList names{key(NParameterKeys_::FirstAreaObjectNumber), key(NParameterKeys_::SecondAreaObjectNumber)};
+    for (const char* area : {"FirstArea", "SecondArea"})
+        for (const auto& event : kAreaEvents)
+            for (const char* suffix : {"EventCode", "EventFrequency"})
+                names << QLatin1String(area) + QLatin1String(event.name) + QLatin1String(suffix);
+    names << key(NParameterKeys_::MasterTouchMemoryKeySerialNumber) << key(NParameterKeys_::SecondAreaUsingFlag);
+    for (int zone = 1; zone <= 4; ++zone)
+        names << Ordinal(zone) + QStringLiteral("ZoneArea");
+    for (int n = 1; n <= 6; ++n)
+        names << Ordinal(n) + QStringLiteral("TouchMemoryKeySerialNumber")
+              << Ordinal(n) + QStringLiteral("TouchMemoryKeyArea");
+    return names;
+}
+
+bool TMorlit2MAreasPropPage_::ReadsCleanly() const
+{
+    if (!m_keys || !m_areaCodes)
+        return false;
+    const auto steady = [](long (*correct)(long), long v) { return correct(correct(v)) == correct(v); };
+    try {
+        for (std::size_t a = 0; a < 2; ++a) {
+            const auto& number = m_areaCodes->objectNumbers[a];
+            if (!number || !steady(&TObjectNumber_::Correct, number->GetObjectNumber()))
+                return false;
+            for (const auto& e : m_areaCodes->events[a]) {
+                if (!e)
+                    return false;
+                e->GetFrequency();
+                e->GetCode();
+            }
+        }
+        TMorlit2MTouchMemoryKeysHEXCode_& keys = *m_keys;
+        for (int n = 1; n < TMorlit2MTouchMemoryKeysHEXCode_::Slots; ++n) {
+            keys.GetKeyText(n);
+            if (keys.HasAreaBit(n))
+                keys.GetKeyArea(n);
+        }
+        const bool twoAreas = keys.GetTwoAreasFlag();
+        for (const auto& reg : m_registers)
+            if (reg && reg->GetArea() != 1 && !twoAreas)
+                return false;
+        // Showing the mode writes it back, and a set without the page's names enters the master
+        // key again: both must leave the table as it is.
+        const std::uint8_t* table = keys.GetHEXCodeBytes();
+        std::vector<std::uint8_t> copy(table, table + TMorlit2MTouchMemoryKeysHEXCode_::TableSize);
+        TMorlit2MTouchMemoryKeysHEXCode_ trial(copy.data());
+        trial.SetTwoAreasFlag(twoAreas);
+        const QString master = keys.GetKeyText(0);
+        if (master != kEmptyKey && !trial.SetKey({master, 0, -1}).isEmpty())
+            return false;
+        return std::equal(copy.begin(), copy.end(), table);
+    } catch (...) {
+        return false;
+    }
 }
 
 void TMorlit2MAreasPropPage_::RefreshTouchMemoryKeys()
 {
+    EnsureMade();
     m_master->RefreshText();
     for (auto* list : m_keyLists)
         list->RefreshKeys();
@@ -280,6 +364,7 @@ void TMorlit2MAreasPropPage_::AddZone(int area, int zone)
 
 void TMorlit2MAreasPropPage_::Transfer(int buttonId)
 {
+    EnsureMade();
     TListBox_* source = nullptr;
     TListBoxBase_* destination = nullptr;
     switch (buttonId) {
@@ -297,6 +382,7 @@ void TMorlit2MAreasPropPage_::Transfer(int buttonId)
 
 void TMorlit2MAreasPropPage_::OnTwoAreasClicked()
 {
+    EnsureMade();
     const Qt::CheckState state = m_twoAreas->checkState();
     if (state == Qt::Checked) {
         m_areas[1]->setEnabled(true);
@@ -343,6 +429,12 @@ void TMorlit2MAreasPropPage_::OnTwoAreasClicked()
 }
 
 bool TMorlit2MAreasPropPage_::RepresentMemoryMap()
+{
+    m_keysChanged = false;
+    return Represent();
+}
+
+bool TMorlit2MAreasPropPage_::RepresentNow()
 {
     if (!m_keys)
         return false;
@@ -417,6 +509,7 @@ bool TMorlit2MAreasPropPage_::RepresentMemoryMap()
 
 bool TMorlit2MAreasPropPage_::FormMemoryMap()
 {
+    EnsureMade();
     for (auto* area : m_areas)
         if (!area->FormMemoryMap())
             return false;
@@ -442,6 +535,9 @@ bool TMorlit2MAreasPropPage_::FormMemoryMap()
 
 void TMorlit2MAreasPropPage_::LoadFromParamVault(platform::com::IUnknown* set)
 {
+    if (!LoadConcernsPage(set))
+        return;
+    EnsureMade();
     for (auto* area : m_areas)
         area->LoadFromParamVault(set);
     const auto read = [set](const QString& key) {
@@ -510,6 +606,7 @@ void TMorlit2MAreasPropPage_::LoadFromParamVault(platform::com::IUnknown* set)
 
 void TMorlit2MAreasPropPage_::SaveToParamVault(platform::com::IUnknown* set)
 {
+    EnsureMade();
     for (auto* area : m_areas)
         area->SaveToParamVault(set);
     m_master->SaveToParamVault(set);
@@ -537,21 +634,25 @@ void TMorlit2MAreasPropPage_::SaveToParamVault(platform::com::IUnknown* set)
 
 void TMorlit2MAreasPropPage_::SetZMFFormatAsDefault()
 {
+    EnsureMade();
     for (auto* a : m_areas)
         a->SetZMFFormatAsDefault();
 }
 void TMorlit2MAreasPropPage_::SetNewZMFFormatAsDefault()
 {
+    EnsureMade();
     for (auto* a : m_areas)
         a->SetNewZMFFormatAsDefault();
 }
 void TMorlit2MAreasPropPage_::RestoreDefaultZMFEventCodes()
 {
+    EnsureMade();
     for (auto* a : m_areas)
         a->RestoreDefaultZMFEventCodes();
 }
 void TMorlit2MAreasPropPage_::RestoreDefaultNewZMFEventCodes()
 {
+    EnsureMade();
     for (auto* a : m_areas)
         a->RestoreDefaultNewZMFEventCodes();
 }

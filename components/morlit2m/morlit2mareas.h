@@ -3,6 +3,7 @@
 // two-area mode, zones and keys per area, the master key.
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ private:
     std::unique_ptr<TMorlit2MObjectNumberHEXCode_> m_objectNumberCode;
 };
 
-class TMorlit2MAreasPropPage_ : public platform::ui::PropertyPage, public ITouchMemoryKeysStorage_ {
+class TMorlit2MAreasPropPage_ : public TMorlit2MDeferredPage_, public ITouchMemoryKeysStorage_ {
     Q_OBJECT
 public:
     TMorlit2MAreasPropPage_(ISerialPortSelector_* selector, IModificationObserver_* observer);
@@ -68,27 +69,65 @@ public:
     // area bits cleared, keys moved).
     bool KeysChangedByRepresentation() const { return m_keysChanged; }
 
-    QCheckBox* TwoAreas() const { return m_twoAreas; }
-    TMorlit2MAreaPropertiesEdit_* Area(int area) const { return m_areas[static_cast<std::size_t>(area - 1)]; }
-    TListBox_* ZoneList(int area) const { return m_zoneLists[static_cast<std::size_t>(area - 1)]; }
-    TMorlit2MTouchMemoryKeysListBox_* KeyList(int area) const { return m_keyLists[static_cast<std::size_t>(area - 1)]; }
-    TTransferButton_* Button(int id) const { return m_buttons[static_cast<std::size_t>(id - 7)]; }
-    TMasterTouchMemoryKeyEdit_* MasterKey() const { return m_master; }
+    QCheckBox* TwoAreas() const
+    {
+        EnsureMade();
+        return m_twoAreas;
+    }
+    TMorlit2MAreaPropertiesEdit_* Area(int area) const
+    {
+        EnsureMade();
+        return m_areas[static_cast<std::size_t>(area - 1)];
+    }
+    TListBox_* ZoneList(int area) const
+    {
+        EnsureMade();
+        return m_zoneLists[static_cast<std::size_t>(area - 1)];
+    }
+    TMorlit2MTouchMemoryKeysListBox_* KeyList(int area) const
+    {
+        EnsureMade();
+        return m_keyLists[static_cast<std::size_t>(area - 1)];
+    }
+    TTransferButton_* Button(int id) const
+    {
+        EnsureMade();
+        return m_buttons[static_cast<std::size_t>(id - 7)];
+    }
+    TMasterTouchMemoryKeyEdit_* MasterKey() const
+    {
+        EnsureMade();
+        return m_master;
+    }
     void OnTwoAreasClicked();
     void Transfer(int buttonId);
+
+    QStringList ParameterNames() const override;
+
+protected:
+    void Make() override;
+    bool RepresentNow() override;
+    bool ReadsCleanly() const override;
 
 private:
     void AddZone(int area, int zone);
 
+    ISerialPortSelector_* m_selector;
     IModificationObserver_* m_observer;
-    QCheckBox* m_twoAreas;
+    QCheckBox* m_twoAreas = nullptr;
     std::array<TMorlit2MAreaPropertiesEdit_*, 2> m_areas{};
     std::array<TTransferButton_*, 4> m_buttons{};  // ids 7..10
     std::array<TListBox_*, 2> m_zoneLists{};
     std::array<TMorlit2MTouchMemoryKeysListBox_*, 2> m_keyLists{};
     std::array<QGroupBox*, 2> m_area2Groups{};
-    TMasterTouchMemoryKeyEdit_* m_master;
+    TMasterTouchMemoryKeyEdit_* m_master = nullptr;
     std::array<std::unique_ptr<TMorlit2MZoneConfigurationRegisterHEXCode_>, 4> m_registers;
     std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> m_keys;
+    // The areas' codes, until the area edits are made.
+    struct TAreaCodes_ {
+        std::array<std::unique_ptr<TMorlit2MObjectNumberHEXCode_>, 2> objectNumbers;
+        std::array<std::array<std::unique_ptr<TMorlit2MEventHEXCode_>, 11>, 2> events;
+    };
+    std::optional<TAreaCodes_> m_areaCodes;
     bool m_keysChanged = false;
 };

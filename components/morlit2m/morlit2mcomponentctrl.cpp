@@ -117,7 +117,10 @@ bool CMorlit2MComponentCtrl_::SaveToParamVault(IUnknown* set)
 
 void CMorlit2MComponentCtrl_::LinkToMemoryMap()
 {
-    std::uint8_t* image = GetMemoryMap().data();
+    const std::span<std::uint8_t> span = GetMemoryMap();
+    std::uint8_t* image = span.data();
+    m_zonesPage.BindImage(span);
+    m_areasPage.BindImage(span);
     const auto event = [image](std::size_t at) { return std::make_unique<TMorlit2MEventHEXCode_>(image + at); };
 
     m_devicePage.SetHEXCodes(image + FramesNumber, image + PackagesNumber, image + PackagesInterval,

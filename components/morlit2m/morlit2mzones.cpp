@@ -374,12 +374,18 @@ void TMorlit2MZonePropertiesEdit_::SaveToParamVault(platform::com::IUnknown* set
 // --- zones page ---
 
 TMorlit2MZonesPropertyPage_::TMorlit2MZonesPropertyPage_(IModificationObserver_* observer)
-    : m_observer(observer),
-      m_armFilter(new TSmartIntegerValueEdit_(4, 212, NParameterKeys_::ArmDisarmZoneFilter, &CorrectFilter)),
-      m_armCriterion(new TSmartPositiveByteValueEdit_(205, NParameterKeys_::ArmDisarmZoneVibrtinCriterio))
+    : TMorlit2MDeferredPage_(observer)
 {
     setWindowTitle(QStringLiteral("Шлейфы"));
     setFont(platform::ui::dialogFont(8));
+    setMinimumSize(900, 620);
+}
+
+void TMorlit2MZonesPropertyPage_::Make()
+{
+    IModificationObserver_* observer = Observer();
+    m_armFilter = new TSmartIntegerValueEdit_(4, 212, NParameterKeys_::ArmDisarmZoneFilter, &CorrectFilter);
+    m_armCriterion = new TSmartPositiveByteValueEdit_(205, NParameterKeys_::ArmDisarmZoneVibrtinCriterio);
     static const char* const alarm[4][2] = {{"AI", "AA"}, {"AJ", "AB"}, {"AK", "AC"}, {"AL", "AD"}};
     static const char* const restore[4] = {"DS", "DT", "DU", "DV"};
     for (int z = 0; z < 4; ++z) {
@@ -406,11 +412,16 @@ TMorlit2MZonesPropertyPage_::TMorlit2MZonesPropertyPage_(IModificationObserver_*
         w->setFont(arm->font());
         arm->watch(w);
     }
-    connect(arm, &platform::ui::GroupBox::modified, this, [this] {
-        if (m_observer)
-            m_observer->NotifyModification();
-    });
-    setMinimumSize(900, 620);
+    connect(arm, &platform::ui::GroupBox::modified, this, [observer] { observer->NotifyModification(); });
+    if (m_zoneCodes) {
+        auto zones = std::move(*m_zoneCodes);
+        m_zoneCodes.reset();
+        for (std::size_t z = 0; z < 4; ++z) {
+            auto& c = zones[z];
+            m_zones[z]->SetHEXCodes(c.criterion, std::move(c.entrance), std::move(c.exit), std::move(c.filter),
+                                    std::move(c.reg), std::move(c.events));
+        }
+    }
 }
 
 TMorlit2MZonesPropertyPage_::~TMorlit2MZonesPropertyPage_() = default;
@@ -419,37 +430,92 @@ void TMorlit2MZonesPropertyPage_::SetHEXCodes(std::array<TMorlit2MZoneHEXCodes_,
                                               std::unique_ptr<TFilterHEXCode_> armDisarmFilter,
                                               std::uint8_t* armDisarmCriterion)
 {
+    m_armFilterCode = std::move(armDisarmFilter);
+    m_armCriterionByte = armDisarmCriterion;
+    if (!IsMade()) {
+        m_zoneCodes = std::move(zones);
+        return;
+    }
     for (std::size_t z = 0; z < 4; ++z) {
         auto& c = zones[z];
         m_zones[z]->SetHEXCodes(c.criterion, std::move(c.entrance), std::move(c.exit), std::move(c.filter),
                                 std::move(c.reg), std::move(c.events));
     }
-    m_armFilterCode = std::move(armDisarmFilter);
-    m_armCriterionByte = armDisarmCriterion;
+}
+
+QStringList TMorlit2MZonesPropertyPage_::ParameterNames() const
+{
+    static const char* const suffixes[] = {
+        "InitialState",       "AlarmEventCode",          "AlarmEventFrequency", "RetreatEventCode",
+        "RetreatEventFrequency", "VibrtinCriterio",      "VibrtinEventCode",    "VibrtinEventFrequency",
+        "DevibrtinEventCode", "DevibrtinEventFrequency", "24HourFlag",          "EntranceDelay",
+        "ExitDelay",          "Filter"};
+    QStringList names;
+    for (const char* ordinal : kZoneOrdinals)
+        for (const char* suffix : suffixes)
+            names << QLatin1String(ordinal) + QLatin1String("Zone") + QLatin1String(suffix);
+    names << TParameterName_(NParameterKeys_::ArmDisarmZoneFilter).text()
+          << TParameterName_(NParameterKeys_::ArmDisarmZoneVibrtinCriterio).text();
+    return names;
+}
+
+bool TMorlit2MZonesPropertyPage_::ReadsCleanly() const
+{
+    if (!m_armFilterCode || !m_armCriterionByte || !m_zoneCodes)
+        return false;
+    const auto positive = [](std::uint8_t b) { return TSmartPositiveByteValueEdit_::CorrectPositiveByte(b) == b; };
+    const auto steady = [](long (*correct)(long), long v) { return correct(correct(v)) == correct(v); };
+    try {
+        if (!positive(*m_armCriterionByte) || !steady(&CorrectFilter, m_armFilterCode->GetValue()))
+            return false;
+        for (const auto& z : *m_zoneCodes) {
+            if (!z.criterion || !z.entrance || !z.exit || !z.filter || !z.reg || !positive(*z.criterion))
+                return false;
+            for (const auto& e : z.events) {
+                if (!e)
+                    return false;
+                e->GetFrequency();
+                e->GetCode();
+            }
+            if (!steady(&CorrectDelay, z.entrance->GetValue()) || !steady(&CorrectDelay, z.exit->GetValue()) ||
+                !steady(&CorrectFilter, z.filter->GetValue()))
+                return false;
+            z.reg->GetInitialState();
+            if (z.reg->Get24HourFlag() && (z.reg->GetEntranceDelayFlag() || z.reg->GetExitDelayFlag()))
+                return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 void TMorlit2MZonesPropertyPage_::SetZMFFormatAsDefault()
 {
+    EnsureMade();
     for (auto* z : m_zones)
         z->SetZMFFormatAsDefault();
 }
 void TMorlit2MZonesPropertyPage_::SetNewZMFFormatAsDefault()
 {
+    EnsureMade();
     for (auto* z : m_zones)
         z->SetNewZMFFormatAsDefault();
 }
 void TMorlit2MZonesPropertyPage_::RestoreDefaultZMFEventCodes()
 {
+    EnsureMade();
     for (auto* z : m_zones)
         z->RestoreDefaultZMFEventCodes();
 }
 void TMorlit2MZonesPropertyPage_::RestoreDefaultNewZMFEventCodes()
 {
+    EnsureMade();
     for (auto* z : m_zones)
         z->RestoreDefaultNewZMFEventCodes();
 }
 
-bool TMorlit2MZonesPropertyPage_::RepresentMemoryMap()
+bool TMorlit2MZonesPropertyPage_::RepresentNow()
 {
     if (!m_armFilterCode)
         return false;
@@ -468,6 +534,7 @@ bool TMorlit2MZonesPropertyPage_::RepresentMemoryMap()
 
 bool TMorlit2MZonesPropertyPage_::FormMemoryMap()
 {
+    EnsureMade();
     if (!m_armFilterCode)
         return false;
     try {
@@ -489,6 +556,9 @@ bool TMorlit2MZonesPropertyPage_::FormMemoryMap()
 
 void TMorlit2MZonesPropertyPage_::LoadFromParamVault(platform::com::IUnknown* set)
 {
+    if (!LoadConcernsPage(set))
+        return;
+    EnsureMade();
     for (auto* z : m_zones)
         z->LoadFromParamVault(set);
     m_armFilter->LoadFromParamVault(set);
@@ -497,6 +567,7 @@ void TMorlit2MZonesPropertyPage_::LoadFromParamVault(platform::com::IUnknown* se
 
 void TMorlit2MZonesPropertyPage_::SaveToParamVault(platform::com::IUnknown* set) const
 {
+    EnsureMade();
     for (auto* z : m_zones)
         z->SaveToParamVault(set);
     m_armFilter->SaveToParamVault(set);

@@ -3,12 +3,14 @@
 // page "Шлейфы".
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QCheckBox>
 
 #include "common/alarmpanels/eventcodeedit.h"
 #include "common/alarmpanels/valueedits.h"
 #include "common/components/modification.h"
+#include "morlit2mdeferredpage.h"
 #include "morlit2mhexcodes.h"
 #include "platform/ui/groupbox.h"
 #include "platform/ui/propertysheet.h"
@@ -118,7 +120,7 @@ struct TMorlit2MZoneHEXCodes_ {
     std::array<std::unique_ptr<TMorlit2MEventHEXCode_>, 4> events;
 };
 
-class TMorlit2MZonesPropertyPage_ : public platform::ui::PropertyPage {
+class TMorlit2MZonesPropertyPage_ : public TMorlit2MDeferredPage_ {
     Q_OBJECT
 public:
     explicit TMorlit2MZonesPropertyPage_(IModificationObserver_* observer);
@@ -130,20 +132,40 @@ public:
     void SetNewZMFFormatAsDefault();
     void RestoreDefaultZMFEventCodes();
     void RestoreDefaultNewZMFEventCodes();
-    bool RepresentMemoryMap();
+    bool RepresentMemoryMap() { return Represent(); }
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
     void SaveToParamVault(platform::com::IUnknown* set) const;
 
-    TMorlit2MZonePropertiesEdit_* Zone(int zone) const { return m_zones[static_cast<std::size_t>(zone - 1)]; }
-    TSmartIntegerValueEdit_* ArmDisarmFilter() const { return m_armFilter; }
-    TSmartPositiveByteValueEdit_* ArmDisarmCriterion() const { return m_armCriterion; }
+    TMorlit2MZonePropertiesEdit_* Zone(int zone) const
+    {
+        EnsureMade();
+        return m_zones[static_cast<std::size_t>(zone - 1)];
+    }
+    TSmartIntegerValueEdit_* ArmDisarmFilter() const
+    {
+        EnsureMade();
+        return m_armFilter;
+    }
+    TSmartPositiveByteValueEdit_* ArmDisarmCriterion() const
+    {
+        EnsureMade();
+        return m_armCriterion;
+    }
+
+    QStringList ParameterNames() const override;
+
+protected:
+    void Make() override;
+    bool RepresentNow() override;
+    bool ReadsCleanly() const override;
 
 private:
-    IModificationObserver_* m_observer;
     std::array<TMorlit2MZonePropertiesEdit_*, 4> m_zones{};
-    TSmartIntegerValueEdit_* m_armFilter;
-    TSmartPositiveByteValueEdit_* m_armCriterion;
+    TSmartIntegerValueEdit_* m_armFilter = nullptr;
+    TSmartPositiveByteValueEdit_* m_armCriterion = nullptr;
     std::unique_ptr<TFilterHEXCode_> m_armFilterCode;
     std::uint8_t* m_armCriterionByte = nullptr;
+    // The zones' codes, until the zone edits are made.
+    std::optional<std::array<TMorlit2MZoneHEXCodes_, 4>> m_zoneCodes;
 };

@@ -47,8 +47,12 @@ protected:
     }
     QWidget* page(int index)
     {
+        // As the installer does: the page's tab is chosen first.
         auto* tabs = mainFrame()->GetFormView()->GetControlWidget()->findChild<QTabWidget*>();
-        return tabs ? tabs->widget(index) : nullptr;
+        if (!tabs)
+            return nullptr;
+        tabs->setCurrentIndex(index);
+        return tabs->widget(index);
     }
 
     std::unique_ptr<progsim::PtySimulator> m_sim;

@@ -3,11 +3,14 @@
 // the key reading through the simulator.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "morlit2mtestsupport.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 
 #include "common/components/devicecontrolfactory.h"
@@ -613,6 +616,163 @@ TEST_F(Morlit2M, ReadingAKeyThroughTheProgrammer)
         edit.ReadTouchMemoryKeySerialNumber();
         platform::setClockForTests({});
     }
+}
+
+// What one control made of the image and the set, from its first load to its saves.
+struct Morlit2MRun {
+    bool loaded = false, loadedSet = false, saved = false, savedSet = false;
+    bool zonesMadeByLoad = false, areasMadeByLoad = false;
+    QStringList boxes;
+    int beeps = 0, notices = 0;
+    std::vector<std::uint8_t> image, formed;
+    std::vector<std::pair<QString, QString>> set;
+};
+
+Morlit2MRun runControl(bool pagesAtOnce, const std::array<std::uint8_t, 256>& bytes,
+                       const std::vector<std::pair<QString, QString>>& set)
+{
+    Morlit2MRun r;
+    platform::ui::MessageBoxRecorder boxes;  // every box answered with its cancel answer
+    Host host;
+    ComPtr<IDispatch> d;
+    EXPECT_EQ(CreateDeviceControl<CMorlit2MComponentCtrl_>(IDispatch::iid, d.putVoid()), S_OK);
+    auto widget = d.as<IControlWidget_>();
+    auto* control = static_cast<CMorlit2MComponentCtrl_*>(widget->Widget());
+    widget->SetParentWidget(&host);
+    if (pagesAtOnce) {
+        control->ZonesPage().Zone(1);
+        control->AreasPage().TwoAreas();
+    }
+    const auto call = [&d](DISPID id, std::vector<Variant> args) {
+        Variant result;
+        EXPECT_EQ(dispatchCall(d.get(), id, DISPATCH_METHOD, std::move(args), &result), S_OK);
+        return result.boolVal() == VARIANT_TRUE;
+    };
+    Image image(bytes);
+    r.loaded = call(DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()});
+    auto in = makeComObject<OrderedVault>();
+    in->puts = set;
+    r.loadedSet = call(DISPID_DeviceComponent_LoadFromParamVault, {Variant(static_cast<IUnknown*>(in.get()))});
+    r.zonesMadeByLoad = control->ZonesPage().IsMade();
+    r.areasMadeByLoad = control->AreasPage().IsMade();
+    r.image = image.copy();
+    Image out;  // formed into an array that holds other bytes: the pages form what they showed
+    r.saved = call(DISPID_DeviceComponent_SaveToMemoryMap, {out.variant(), Variant(std::uint8_t(dstFile))});
+    r.formed = out.copy();
+    auto saved = makeComObject<OrderedVault>();
+    r.savedSet = call(DISPID_DeviceComponent_SaveToParamVault, {Variant(static_cast<IUnknown*>(saved.get()))});
+    r.set = saved->puts;
+    for (const auto& box : boxes.boxes())
+        r.boxes << box.text;
+    r.beeps = boxes.beeps();
+    r.notices = host.count(platform::ui::WM_DEVICE_MODIFIED);
+    widget->SetParentWidget(nullptr);
+    return r;
+}
+
+// The zones and areas pages are made when first needed; until then a reading with nothing to
+// report waits on a copy of the image. A control whose pages were made at once must answer the
+// same to the same images and sets: answers, messages, beeps, change notices, bytes and set.
+TEST_F(Morlit2M, PagesMadeOnFirstNeedAnswerAsPagesMadeAtOnce)
+{
+    const auto& defaults = NMorlit2M_::DefaultImage();
+    // A set with every parameter: the one a control saves from the default image with two keys.
+    auto keyed = defaults;
+    putKey(keyed.data(), 0, kKeyA);
+    putKey(keyed.data(), 1, kKeyB);
+    const std::vector<std::pair<QString, QString>> full = runControl(true, keyed, {}).set;
+    ASSERT_GT(full.size(), 100u);
+
+    std::vector<std::array<std::uint8_t, 256>> images{defaults, keyed};
+    std::mt19937 random(2026);
+    for (int i = 0; i < 60; ++i) {
+        auto image = i % 2 ? keyed : defaults;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int c = 0; c < changes; ++c)  // anywhere after the signature
+            image[10 + random() % 246] = static_cast<std::uint8_t>(random());
+        images.push_back(image);
+    }
+    int waited = 0;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto& [name, value] = full[random() % full.size()];
+        const std::vector<std::vector<std::pair<QString, QString>>> sets{
+            {}, full, {{name, random() % 2 ? value : QStringLiteral("2")}}};
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            SCOPED_TRACE(testing::Message() << "image " << i << ", set " << s);
+            const Morlit2MRun atOnce = runControl(true, images[i], sets[s]);
+            const Morlit2MRun onNeed = runControl(false, images[i], sets[s]);
+            EXPECT_EQ(onNeed.loaded, atOnce.loaded);
+            EXPECT_EQ(onNeed.loadedSet, atOnce.loadedSet);
+            EXPECT_EQ(onNeed.saved, atOnce.saved);
+            EXPECT_EQ(onNeed.savedSet, atOnce.savedSet);
+            EXPECT_EQ(onNeed.boxes, atOnce.boxes);
+            EXPECT_EQ(onNeed.beeps, atOnce.beeps);
+            EXPECT_EQ(onNeed.notices, atOnce.notices);
+            EXPECT_EQ(onNeed.image, atOnce.image);
+            EXPECT_EQ(onNeed.formed, atOnce.formed);
+            EXPECT_EQ(onNeed.set, atOnce.set);
+            waited += !onNeed.zonesMadeByLoad + !onNeed.areasMadeByLoad;
+        }
+    }
+    // The comparison went through the waiting readings, not only through pages made at load.
+    EXPECT_GT(waited, 100);
+}
+
+TEST_F(Morlit2M, OpeningAnImageMakesNeitherHiddenPage)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    auto none = makeComObject<OrderedVault>();
+    ASSERT_TRUE(loadSet(*none));
+    EXPECT_FALSE(control->ZonesPage().IsMade());
+    EXPECT_FALSE(control->AreasPage().IsMade());
+
+    // Shown, the page reads the image as it was opened, without a change notice.
+    const std::size_t criterion = NMorlit2M_::ZoneBase(1) + NMorlit2M_::zbCriterion;
+    ASSERT_NE(image.data()[criterion], 42);
+    image.data()[criterion] = 42;  // changed behind the page
+    host.resize(1000, 700);
+    host.show();
+    control->Sheet().setActivePage(&control->ZonesPage());
+    EXPECT_TRUE(control->ZonesPage().IsMade());
+    EXPECT_NE(control->ZonesPage().Zone(1)->Criterion()->text(), QStringLiteral("42"));
+    EXPECT_TRUE(control->ZonesPage().Zone(1)->Criterion()->isVisible());
+    EXPECT_EQ(image.data()[criterion], 42);
+    EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 0);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A set that names none of a page's parameters leaves a page not yet made alone, so the list of
+// names must be every name the page reads.
+TEST_F(Morlit2M, PagesNameEveryParameterTheyRead)
+{
+    class AskedVault final : public ComObject<IParamVault_> {
+    public:
+        QSet<QString> asked;
+        HRESULT Invoke(DISPID, std::uint16_t, std::vector<Variant>&, Variant*, ExcepInfo*) override { return E_NOTIMPL; }
+        HRESULT LoadFromFile(const BStr&, VARIANT_BOOL) override { return E_NOTIMPL; }
+        HRESULT SaveToFile(const BStr&) override { return E_NOTIMPL; }
+        HRESULT get_ParameterValue(const BStr& name, BStr* value) override
+        {
+            asked.insert(name.toQString());
+            *value = BStr();
+            return S_OK;
+        }
+        HRESULT put_ParameterValue(const BStr&, const BStr&) override { return S_OK; }
+        HRESULT Clear() override { return S_OK; }
+    };
+    Image image;
+    ASSERT_TRUE(load(image));
+    control->ZonesPage().Zone(1);  // made: they read every name they know
+    control->AreasPage().TwoAreas();
+    auto zones = makeComObject<AskedVault>();
+    auto areas = makeComObject<AskedVault>();
+    control->ZonesPage().LoadFromParamVault(zones.get());
+    control->AreasPage().LoadFromParamVault(areas.get());
+    const QStringList zoneNames = control->ZonesPage().ParameterNames();
+    const QStringList areaNames = control->AreasPage().ParameterNames();
+    EXPECT_EQ(zones->asked, QSet<QString>(zoneNames.begin(), zoneNames.end()));
+    EXPECT_EQ(areas->asked, QSet<QString>(areaNames.begin(), areaNames.end()));
 }
 
 TEST(Morlit2MModule, RegistersAndItsDescriptorRecognises)
