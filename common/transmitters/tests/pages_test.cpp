@@ -137,10 +137,12 @@ TEST_F(FrequenciesPage, SecondFrequencyUsingFlag)
         EXPECT_EQ(second.isEnabled(), c.checked);
         EXPECT_EQ(first.GetFrequencyNumericalValue(), 450'000'000);
         // With a flag the mirror is set again from the box: the second group shows the first's value.
-        if (c.flag && !c.checked)
+        if (c.flag && !c.checked) {
             EXPECT_EQ(second.GetFrequencyNumericalValue(), 450'000'000);
-        if (c.checked)
+        }
+        if (c.checked) {
             EXPECT_EQ(second.GetFrequencyNumericalValue(), 460'000'000);
+        }
     }
 }
 
