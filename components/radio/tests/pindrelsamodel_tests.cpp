@@ -53,8 +53,9 @@ TEST(PindrelSAAutoTestInterval, SetStoresRoundsDownWithANoticeOrRefuses)
             EXPECT_EQ(b, c.byte) << c.minutes;
         }
         ASSERT_EQ(boxes.boxes().size(), c.notice ? 1u : 0u) << c.minutes;
-        if (c.notice)
+        if (c.notice) {
             EXPECT_EQ(boxes.boxes()[0].text, kCorrected);
+        }
     }
 }
 
