@@ -1,5 +1,6 @@
 #include "pindrelsacomponentctrl.h"
 
+#include "common/alarmpanels/eventhexcodeseries.h"
 #include "common/components/paramvaultof.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/windowmessage.h"
@@ -88,32 +89,30 @@ bool CPindrelSAComponentCtrl_::RepresentMemoryMap()
     if (!CRadioTransmitterComponentCtrlBase_::RepresentMemoryMap())
         result = false;
 
+    TEventHEXCodeSeriesReader_ reader(format, GetReadMemoryMapErrorMessageHeader());
     const auto codes = Codes();
-    const TEventCodeSeriesReading_ reading =
-        DecodeEventCodeSeries(codes, format, GetReadMemoryMapErrorMessageHeader());
     const auto edits = CodeEdits();
     for (std::size_t i = 0; i < num_EventCodes; ++i)
-        if (reading.codes[i])
-            edits[i]->SetCode(*reading.codes[i]);
-    if (!reading.AllDecoded())
+        if (const auto text = reader.Read(codes[i]))
+            edits[i]->SetCode(*text);
+    if (!reader.AllRead())
         result = false;
 
-    if (const auto object = reading.Object()) {
+    if (const auto object = reader.ObjectNumber()) {
         m_devicePage.ObjectDeviceEdit().SetObjectNumber(*object);
     } else {
         radio::ShowReadError(this, GetReadObjectNumberErrorMessage());
         result = false;
     }
 
-    if (reading.loByteSeen) {
-        bool agree = reading.loBytesAgree;
+    if (reader.LoByteSeen()) {
+        std::optional<std::uint8_t> formatLoByte;
         try {
-            const auto formatLoByte = static_cast<std::uint8_t>(m_csFormat->GetCSFormat() & 0xFF);
-            agree = agree && TEventHEXCode_::CSFormatLoBytesMatch(reading.loByte, formatLoByte);
+            formatLoByte = static_cast<std::uint8_t>(m_csFormat->GetCSFormat() & 0xFF);
         } catch (const Error&) {
             result = false;
         }
-        if (!agree) {
+        if (!reader.LoBytesMatch(formatLoByte)) {
             platform::ui::messageBox(this, QString::fromUtf8(text::kCSFormatsDiffer), QString(),
                                      platform::ui::Icon::None, platform::ui::Buttons::Ok);
             result = false;
@@ -140,11 +139,11 @@ bool CPindrelSAComponentCtrl_::FormMemoryMap(EDestination_ destination)
         const long object = m_devicePage.ObjectDeviceEdit().GetObjectNumber();
         if (!TObjectNumber_::isCorrect(object))
             throw Error(TObjectNumber_::ErrorMessage());
-        std::array<QString, num_EventCodes> texts;
+        const TEventHEXCodeSeriesWriter_ writer{format, static_cast<std::uint16_t>(object), loByte};
+        const auto codes = Codes();
         const auto edits = CodeEdits();
         for (std::size_t i = 0; i < num_EventCodes; ++i)
-            texts[i] = edits[i]->GetCode();
-        CodifyEventCodeSeries(Codes(), texts, format, static_cast<std::uint16_t>(object), loByte);
+            writer.Write(*codes[i], edits[i]->GetCode());
     } catch (const Error& e) {
         radio::ShowFormError(this, e.Message());
         return false;

@@ -37,42 +37,4 @@ long TPindrelSAAutoTestIntervalHEXCode_::CorrectAutoTestInterval(long minutes)
     return max_Interval;
 }
 
-bool TEventCodeSeriesReading_::AllDecoded() const
-{
-    for (const auto& code : codes)
-        if (!code)
-            return false;
-    return true;
-}
-
-std::optional<std::uint16_t> TEventCodeSeriesReading_::Object() const
-{
-    if (objectSeen && objectsAgree)
-        return object;
-    return std::nullopt;
-}
-
-TEventCodeSeriesReading_ DecodeEventCodeSeries(std::span<TEventHEXCode_* const> codes, TZMFVersion_ format,
-                                              const QString& header)
-{
-    TEventCodeSeriesReading_ r;
-    r.codes.reserve(codes.size());
-    for (TEventHEXCode_* code : codes) {
-        QString text;
-        if (TEventHEXCode_::DecodeEventCode(code, format, text, r.object, r.objectSeen, r.objectsAgree, r.loByte,
-                                            r.loByteSeen, r.loBytesAgree, header))
-            r.codes.emplace_back(text);
-        else
-            r.codes.emplace_back();
-    }
-    return r;
-}
-
-void CodifyEventCodeSeries(std::span<TEventHEXCode_* const> codes, std::span<const QString> texts,
-                           TZMFVersion_ format, std::uint16_t object, std::uint8_t loByte)
-{
-    for (std::size_t i = 0; i < codes.size() && i < texts.size(); ++i)
-        codes[i]->Codify(format, object, loByte, texts[i]);
-}
-
 }  // namespace pindrelsa

@@ -1,11 +1,7 @@
 #pragma once
-// The stand-alone transmitter's own codes and rules: the auto-test interval byte, the correction
-// of the typed interval, and reading and writing its fourteen event codes as one series that must
-// agree on the object number and the central-station format. No widget here.
+// The stand-alone transmitter's image layout, texts and default event codes, and its auto-test
+// interval byte with the correction of the typed interval. No widget here.
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <vector>
 
 #include <QString>
 
@@ -79,30 +75,5 @@ public:
     // of 15, above gives 3825.
     static long CorrectAutoTestInterval(long minutes);
 };
-
-// What decoding a series found. `codes` holds, per code, its text, or none when it did not decode.
-struct TEventCodeSeriesReading_ {
-    std::vector<std::optional<QString>> codes;
-    std::uint16_t object = 0;
-    bool objectSeen = false;
-    bool objectsAgree = true;
-    std::uint8_t loByte = 0;
-    bool loByteSeen = false;
-    bool loBytesAgree = true;
-
-    bool AllDecoded() const;
-    // The one object number of the series: none when no code decoded or two codes differ.
-    std::optional<std::uint16_t> Object() const;
-};
-
-// Decodes the codes in order; each one that fails shows `header` and its error, and the others
-// are still read.
-TEventCodeSeriesReading_ DecodeEventCodeSeries(std::span<TEventHEXCode_* const> codes, TZMFVersion_ format,
-                                              const QString& header);
-
-// Writes codes[i] from texts[i] in order, with the same object number and low byte. Throws the
-// first THEXCodeConversionError_; the codes written before it stay written.
-void CodifyEventCodeSeries(std::span<TEventHEXCode_* const> codes, std::span<const QString> texts,
-                           TZMFVersion_ format, std::uint16_t object, std::uint8_t loByte);
 
 }  // namespace pindrelsa

@@ -3,6 +3,7 @@
 // and the four device event codes) and "Шлейфы" (the five zones).
 #include <array>
 #include <memory>
+#include <span>
 
 #include <QFont>
 #include <QLabel>

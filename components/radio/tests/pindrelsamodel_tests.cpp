@@ -1,4 +1,4 @@
-// The stand-alone transmitter's auto-test interval and its event-code series, without a display.
+// The stand-alone transmitter's auto-test interval, without a display.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,67 +65,6 @@ TEST(PindrelSAAutoTestInterval, CorrectionKeepsTypedValuesStorable)
                                            {20, 15}, {29, 15}, {3825, 3825}, {3826, 3825}, {99999, 3825}};
     for (auto [typed, corrected] : cases)
         EXPECT_EQ(TPindrelSAAutoTestIntervalHEXCode_::CorrectAutoTestInterval(typed), corrected) << typed;
-}
-
-// Three codes over one buffer: the series reports each text, the one object and low byte, and
-// where they disagree.
-class EventCodeSeries : public testing::Test {
-protected:
-    static void SetUpTestSuite() { tarselsa::test::application(); }
-
-    void codify(int i, std::uint16_t object, std::uint8_t loByte, const char* text)
-    {
-        codes[static_cast<std::size_t>(i)].Codify(fvZMF, object, loByte, QString::fromLatin1(text));
-    }
-    TEventCodeSeriesReading_ decode()
-    {
-        return DecodeEventCodeSeries(pointers, fvZMF, QStringLiteral("Ошибка считывания карты памяти:\n"));
-    }
-
-    std::array<std::uint8_t, 18> bytes{};
-    std::array<TEventHEXCode_, 3> codes{TEventHEXCode_(&bytes[0]), TEventHEXCode_(&bytes[6]),
-                                        TEventHEXCode_(&bytes[12])};
-    std::array<TEventHEXCode_*, 3> pointers{&codes[0], &codes[1], &codes[2]};
-    platform::ui::MessageBoxRecorder boxes{[](const QString&) {}};
-};
-
-TEST_F(EventCodeSeries, AgreeingCodesGiveTheirObjectAndLowByte)
-{
-    codify(0, 17, 0x04, "AI");
-    codify(1, 17, 0x04, "RG");
-    codify(2, 17, 0x04, "SF");
-    const auto r = decode();
-    ASSERT_EQ(r.codes.size(), 3u);
-    EXPECT_EQ(r.codes[1], QStringLiteral("RG"));
-    EXPECT_TRUE(r.AllDecoded());
-    EXPECT_EQ(r.Object(), 17);
-    EXPECT_TRUE(r.loByteSeen && r.loBytesAgree);
-    EXPECT_EQ(r.loByte, 0x04);
-    EXPECT_TRUE(boxes.boxes().empty());
-}
-
-TEST_F(EventCodeSeries, DisagreementsAndAFailedCodeAreReported)
-{
-    codify(0, 17, 0x04, "AI");
-    codify(1, 18, 0x05, "RG");
-    codify(2, 17, 0x04, "SF");
-    bytes[12] ^= 0x01;  // check value broken
-    const auto r = decode();
-    EXPECT_FALSE(r.AllDecoded());
-    EXPECT_FALSE(r.codes[2].has_value());
-    EXPECT_EQ(r.codes[0], QStringLiteral("AI"));
-    EXPECT_EQ(r.Object(), std::nullopt);
-    EXPECT_FALSE(r.loBytesAgree);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_TRUE(boxes.boxes()[0].text.startsWith(QStringLiteral("Ошибка считывания карты памяти:\n")));
-}
-
-TEST_F(EventCodeSeries, CodifyStopsAtTheFirstRefusedTextKeepingTheOnesBefore)
-{
-    const QString texts[] = {QStringLiteral("AI"), QStringLiteral("Z9"), QStringLiteral("SF")};
-    EXPECT_THROW(CodifyEventCodeSeries(pointers, texts, fvZMF, 3, 0x00), IHEXCode_::THEXCodeConversionError_);
-    EXPECT_NE(bytes[0], 0);
-    EXPECT_EQ(bytes[12], 0);
 }
 
 }  // namespace
