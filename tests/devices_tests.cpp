@@ -39,8 +39,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Names = std::set<std::string>;
 
-QString modulePath(const char* module) { return tarselsa::test::libDir() + "/lib" + module + ".so"; }
-bool isBuilt(const DeviceModule& m) { return QFile::exists(modulePath(m.module)); }
+QString modulePath(const DeviceModule& m) { return tarselsa::test::modulePath(tarselsa::test::libDir(), m); }
+bool isBuilt(const DeviceModule& m) { return QFile::exists(modulePath(m)); }
 
 // One registry for the whole program, holding the parameter-set server and every built module.
 class Registration : public testing::Environment {
@@ -53,7 +53,7 @@ public:
         registerModule(tarselsa::test::libDir() + "/ParamVault.so");
         for (const DeviceModule& m : kDeviceModules)
             if (isBuilt(m))
-                registerModule(modulePath(m.module));
+                registerModule(modulePath(m));
     }
     void TearDown() override
     {
@@ -65,9 +65,8 @@ private:
     static void registerModule(const QString& path)
     {
         QString error;
-        const auto module = loadModule(path, &error);
-        ASSERT_TRUE(module && module->registerServer) << path.toStdString() << ": " << error.toStdString();
-        ASSERT_EQ(module->registerServer(), S_OK) << path.toStdString();
+        ASSERT_TRUE(tarselsa::test::registerModuleFile(path, &error)) << path.toStdString() << ": "
+                                                                     << error.toStdString();
     }
     std::optional<platform::reg::ScopedTestRegistry> m_registry;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 #include "common/components/exceptions.h"
 #include "common/components/strings.h"
 #include "interfaces/parameterkeys.h"

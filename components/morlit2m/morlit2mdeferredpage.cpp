@@ -18,8 +18,7 @@ void TMorlit2MDeferredPage_::MakeAndCatchUp()
 {
     m_made = true;
     Make();
-    if (m_hasPending) {
-        m_hasPending = false;
+    if (!m_pending.empty()) {
         // The codes may point into another array by now; the reading sees the bytes it would
         // have seen, and the array gets its own bytes back.
         const std::size_t n = std::min(m_pending.size(), m_image.size());
@@ -42,7 +41,6 @@ bool TMorlit2MDeferredPage_::Represent()
 {
     if (!m_made && !m_image.empty() && ReadsCleanly()) {
         m_pending.assign(m_image.begin(), m_image.end());
-        m_hasPending = true;
         return true;
     }
     EnsureMade();
@@ -51,7 +49,7 @@ bool TMorlit2MDeferredPage_::Represent()
 
 bool TMorlit2MDeferredPage_::LoadConcernsPage(IUnknown* set) const
 {
-    if (m_made || !m_hasPending || m_pending.size() != m_image.size() ||
+    if (m_made || m_pending.empty() || m_pending.size() != m_image.size() ||
         !std::equal(m_pending.begin(), m_pending.end(), m_image.begin()))
         return true;
     ComPtr<IParamVault_> vault;

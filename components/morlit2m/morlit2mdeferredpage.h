@@ -62,6 +62,5 @@ private:
     bool m_made = false;
     TForward_ m_forward;
     std::span<std::uint8_t> m_image;
-    std::vector<std::uint8_t> m_pending;  // the image as the waiting reading saw it
-    bool m_hasPending = false;
+    std::vector<std::uint8_t> m_pending;  // the image as the waiting reading saw it; empty: none waits
 };

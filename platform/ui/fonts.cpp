@@ -12,11 +12,11 @@ const QString kClassic = QStringLiteral("MS Sans Serif");
 
 QFont requested(int pixels, bool withClassic)
 {
-    QFont font;
+    QStringList families{QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
     if (withClassic)
-        font.setFamilies({kClassic, QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    else
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        families.prepend(kClassic);
+    QFont font;
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     return font;

@@ -4,6 +4,10 @@
 // benchmarks; a module that is not built is simply absent from the lib folder.
 #include <array>
 
+#include <QString>
+
+#include "platform/com/runtime.h"
+
 namespace tarselsa::test {
 
 struct DeviceModule {
@@ -30,5 +34,19 @@ inline constexpr std::array<DeviceModule, 15> kDeviceModules{{
     {"PindrelComponent", "{6312129C-8AC6-42C9-9ECC-60AC72E26CB5}", "Pindrel V (старый)", 256},
     {"NeoTransmitterComponent", "{A37EDA0D-BC9C-47FB-B552-40DBDA7509D3}", "Новый радиопередатчик (Rilo)", 128},
 }};
+
+// The file of the module in the lib folder `lib`.
+inline QString modulePath(const QString& lib, const DeviceModule& m)
+{
+    return lib + QStringLiteral("/lib") + QString::fromUtf8(m.module) + QStringLiteral(".so");
+}
+
+// Loads the module at `path` and registers its servers; false with the reason, when there is one,
+// in `error`.
+inline bool registerModuleFile(const QString& path, QString* error)
+{
+    const auto module = platform::com::loadModule(path, error);
+    return module && module->registerServer && platform::com::SUCCEEDED(module->registerServer());
+}
 
 }  // namespace tarselsa::test

@@ -32,12 +32,10 @@ namespace {
 bool registerModule(const QString& path)
 {
     QString error;
-    const auto module = loadModule(path, &error);
-    if (!module || !module->registerServer || FAILED(module->registerServer())) {
-        std::fprintf(stderr, "selectbench: cannot register %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    return true;
+    if (tarselsa::test::registerModuleFile(path, &error))
+        return true;
+    std::fprintf(stderr, "selectbench: cannot register %s: %s\n", qPrintable(path), qPrintable(error));
+    return false;
 }
 
 double median(std::vector<double> v)
@@ -62,7 +60,7 @@ int main(int argc, char** argv)
         return 1;
     int registered = 0;
     for (const auto& m : tarselsa::test::kDeviceModules) {
-        const QString path = lib + QStringLiteral("/lib") + QString::fromUtf8(m.module) + QStringLiteral(".so");
+        const QString path = tarselsa::test::modulePath(lib, m);
         if (QFile::exists(path) && registerModule(path))
             ++registered;
         else

@@ -84,12 +84,10 @@ double median(std::vector<double> v)
 bool registerModule(const QString& path)
 {
     QString error;
-    auto module = platform::com::loadModule(path, &error);
-    if (!module || !module->registerServer || platform::com::FAILED(module->registerServer())) {
-        std::fprintf(stderr, "startbench: cannot register %s: %s\n", qPrintable(path), qPrintable(error));
-        return false;
-    }
-    return true;
+    if (tarselsa::test::registerModuleFile(path, &error))
+        return true;
+    std::fprintf(stderr, "startbench: cannot register %s: %s\n", qPrintable(path), qPrintable(error));
+    return false;
 }
 
 }  // namespace
@@ -117,7 +115,7 @@ int main(int argc, char** argv)
     int registered = 0;
     const tarselsa::test::DeviceModule* last = nullptr;
     for (const auto& m : tarselsa::test::kDeviceModules) {
-        const QString path = lib + QStringLiteral("/lib") + QString::fromUtf8(m.module) + QStringLiteral(".so");
+        const QString path = tarselsa::test::modulePath(lib, m);
         if (!QFile::exists(path))
             continue;
         if (!registerModule(path))
