@@ -628,8 +628,10 @@ struct Morlit2MRun {
     std::vector<std::pair<QString, QString>> set;
 };
 
+// `behind`: a byte of the opened image changed by someone else before the set is loaded.
 Morlit2MRun runControl(bool pagesAtOnce, const std::array<std::uint8_t, 256>& bytes,
-                       const std::vector<std::pair<QString, QString>>& set)
+                       const std::vector<std::pair<QString, QString>>& set,
+                       std::optional<std::pair<std::size_t, std::uint8_t>> behind = std::nullopt)
 {
     Morlit2MRun r;
     platform::ui::MessageBoxRecorder boxes;  // every box answered with its cancel answer
@@ -650,6 +652,8 @@ Morlit2MRun runControl(bool pagesAtOnce, const std::array<std::uint8_t, 256>& by
     };
     Image image(bytes);
     r.loaded = call(DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()});
+    if (behind)
+        image.data()[behind->first] = behind->second;
     auto in = makeComObject<OrderedVault>();
     in->puts = set;
     r.loadedSet = call(DISPID_DeviceComponent_LoadFromParamVault, {Variant(static_cast<IUnknown*>(in.get()))});
@@ -672,7 +676,8 @@ Morlit2MRun runControl(bool pagesAtOnce, const std::array<std::uint8_t, 256>& by
 
 // The zones and areas pages are made when first needed; until then a reading with nothing to
 // report waits on a copy of the image. A control whose pages were made at once must answer the
-// same to the same images and sets: answers, messages, beeps, change notices, bytes and set.
+// same to the same images and sets, and to bytes changed behind it: answers, messages, beeps,
+// change notices, bytes and set.
 TEST_F(Morlit2M, PagesMadeOnFirstNeedAnswerAsPagesMadeAtOnce)
 {
     const auto& defaults = NMorlit2M_::DefaultImage();
@@ -697,10 +702,15 @@ TEST_F(Morlit2M, PagesMadeOnFirstNeedAnswerAsPagesMadeAtOnce)
         const auto& [name, value] = full[random() % full.size()];
         const std::vector<std::vector<std::pair<QString, QString>>> sets{
             {}, full, {{name, random() % 2 ? value : QStringLiteral("2")}}};
-        for (std::size_t s = 0; s < sets.size(); ++s) {
+        // In the key table (slots 10..65, flags 66), which loading a set writes back.
+        const std::pair<std::size_t, std::uint8_t> behind{10 + random() % 57, static_cast<std::uint8_t>(random())};
+        for (std::size_t s = 0; s <= sets.size(); ++s) {
             SCOPED_TRACE(testing::Message() << "image " << i << ", set " << s);
-            const Morlit2MRun atOnce = runControl(true, images[i], sets[s]);
-            const Morlit2MRun onNeed = runControl(false, images[i], sets[s]);
+            // The last run: no set, and a byte changed behind the control before it is loaded.
+            const auto& set = s < sets.size() ? sets[s] : sets[0];
+            const auto changed = s < sets.size() ? std::nullopt : std::optional(behind);
+            const Morlit2MRun atOnce = runControl(true, images[i], set, changed);
+            const Morlit2MRun onNeed = runControl(false, images[i], set, changed);
             EXPECT_EQ(onNeed.loaded, atOnce.loaded);
             EXPECT_EQ(onNeed.loadedSet, atOnce.loadedSet);
             EXPECT_EQ(onNeed.saved, atOnce.saved);
