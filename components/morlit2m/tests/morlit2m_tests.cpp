@@ -631,7 +631,7 @@ struct Morlit2MRun {
 // `behind`: a byte of the opened image changed by someone else before the set is loaded.
 Morlit2MRun runControl(bool pagesAtOnce, const std::array<std::uint8_t, 256>& bytes,
                        const std::vector<std::pair<QString, QString>>& set,
-                       std::optional<std::pair<std::size_t, std::uint8_t>> behind = std::nullopt)
+                       const std::pair<std::size_t, std::uint8_t>* behind = nullptr)
 {
     Morlit2MRun r;
     platform::ui::MessageBoxRecorder boxes;  // every box answered with its cancel answer
@@ -708,7 +708,7 @@ TEST_F(Morlit2M, PagesMadeOnFirstNeedAnswerAsPagesMadeAtOnce)
             SCOPED_TRACE(testing::Message() << "image " << i << ", set " << s);
             // The last run: no set, and a byte changed behind the control before it is loaded.
             const auto& set = s < sets.size() ? sets[s] : sets[0];
-            const auto changed = s < sets.size() ? std::nullopt : std::optional(behind);
+            const auto* changed = s < sets.size() ? nullptr : &behind;
             const Morlit2MRun atOnce = runControl(true, images[i], set, changed);
             const Morlit2MRun onNeed = runControl(false, images[i], set, changed);
             EXPECT_EQ(onNeed.loaded, atOnce.loaded);
