@@ -107,10 +107,11 @@ bool TEventHEXCode_::DecodeEventCode(TEventHEXCode_* code, TZMFVersion_ format, 
     return true;
 }
 
-bool TEventHEXCode_::CSFormatLoBytesMatch(std::uint8_t codeLoByte, std::uint8_t formatLoByte)
+bool TEventHEXCode_::CSFormatLoBytesMatch(TZMFVersion_ format, std::uint8_t codeLoByte, std::uint8_t formatLoByte)
 {
-    constexpr std::uint8_t keep = static_cast<std::uint8_t>(~rules::mask_NewZMFClearedBit);
-    return (codeLoByte & keep) == (formatLoByte & keep);
+    if (format == fvNewZMF)
+        formatLoByte = static_cast<std::uint8_t>(formatLoByte & ~rules::mask_NewZMFClearedBit);
+    return codeLoByte == formatLoByte;
 }
 
 std::uint16_t TEventHEXCode_::EventCode2EventNumber(const QString& code)

@@ -47,10 +47,10 @@ public:
                                 bool& objectSeen, bool& objectsAgree, std::uint8_t& loByte, bool& loByteSeen,
                                 bool& loBytesAgree, const QString& header);
 
-    // Whether a low byte decoded from codes and the low byte of the image's central-station format
-    // name the same format: bit 2 is left out on both sides, since NewZMF clears it in its codes and
-    // ZMF keeps it.
-    static bool CSFormatLoBytesMatch(std::uint8_t codeLoByte, std::uint8_t formatLoByte);
+    // Whether a low byte decoded from codes of `format` and the low byte of the image's
+    // central-station format name the same format: ZMF codes keep the whole byte; NewZMF codes
+    // clear bit 2, so they must equal the format's byte without it.
+    static bool CSFormatLoBytesMatch(TZMFVersion_ format, std::uint8_t codeLoByte, std::uint8_t formatLoByte);
 
 private:
     // Writes the five bytes from the fields.

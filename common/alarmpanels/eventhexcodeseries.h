@@ -50,13 +50,14 @@ public:
     bool LoByteSeen() const { return m_loByteSeen; }
 
     // The decoded low bytes agree with each other and name the format whose low byte is
-    // `formatLoByte` (bit 2 left out: NewZMF clears it in its codes, ZMF keeps it); without a
-    // format only the agreement counts. True when no code decoded.
+    // `formatLoByte` (TEventHEXCode_::CSFormatLoBytesMatch under the series' event-code format);
+    // without a format only the agreement counts. True when no code decoded.
     bool LoBytesMatch(std::optional<std::uint8_t> formatLoByte) const
     {
         if (!m_loByteSeen)
             return true;
-        return m_loBytesAgree && (!formatLoByte || TEventHEXCode_::CSFormatLoBytesMatch(m_loByte, *formatLoByte));
+        return m_loBytesAgree &&
+               (!formatLoByte || TEventHEXCode_::CSFormatLoBytesMatch(m_format, m_loByte, *formatLoByte));
     }
 
 private:

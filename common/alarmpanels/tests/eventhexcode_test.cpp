@@ -224,29 +224,33 @@ TEST(EventHEXCode, DecodeEventCodeTracksObjectsAndLowBytesOverASeries)
     EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
-TEST(EventHEXCode, LowBytesOfCodesAndFormatCompareWithoutBit2)
+// ZMF codes carry the format's whole low byte; NewZMF codes carry it with bit 2 cleared.
+TEST(EventHEXCode, LowBytesOfCodesAndFormatCompareByEventCodeFormat)
 {
     struct Case {
+        TZMFVersion_ format;
         std::uint8_t fromCodes;
         std::uint8_t fromFormat;
         bool match;
     };
     const std::vector<Case> cases{
-        {0x00, 0x00, true}, {0x00, 0x04, true}, {0x04, 0x00, true}, {0xFB, 0xFF, true},
-        {0x10, 0x18, false}, {0x01, 0x00, false}, {0x80, 0x84, true}, {0x84, 0x04, false},
+        {fvZMF, 0x00, 0x00, true},     {fvZMF, 0x04, 0x04, true},     {fvZMF, 0x04, 0x00, false},
+        {fvZMF, 0x00, 0x04, false},    {fvZMF, 0x01, 0x00, false},    {fvNewZMF, 0x00, 0x04, true},
+        {fvNewZMF, 0x00, 0x00, true},  {fvNewZMF, 0xFB, 0xFF, true},  {fvNewZMF, 0x04, 0x04, false},
+        {fvNewZMF, 0x04, 0x00, false}, {fvNewZMF, 0x10, 0x18, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TEventHEXCode_::CSFormatLoBytesMatch(c.fromCodes, c.fromFormat), c.match)
-            << int{c.fromCodes} << " " << int{c.fromFormat};
+        EXPECT_EQ(TEventHEXCode_::CSFormatLoBytesMatch(c.format, c.fromCodes, c.fromFormat), c.match)
+            << int{c.format} << " " << int{c.fromCodes} << " " << int{c.fromFormat};
 
-    // A NewZMF code clears bit 2 of its low byte; a ZMF code keeps it; both match the format's.
+    // What a code of either format stores for the format's low byte matches that byte.
     for (const TZMFVersion_ format : {fvZMF, fvNewZMF}) {
         Bytes image{};
         TEventHEXCode_ code(image.data());
         code.Codify(format, 100, 0x0C, QStringLiteral("AB"));
         code.Decode(format);
         EXPECT_EQ(code.GetCSFormatLoByte(), format == fvNewZMF ? 0x08 : 0x0C);
-        EXPECT_TRUE(TEventHEXCode_::CSFormatLoBytesMatch(code.GetCSFormatLoByte(), 0x0C));
+        EXPECT_TRUE(TEventHEXCode_::CSFormatLoBytesMatch(format, code.GetCSFormatLoByte(), 0x0C));
     }
 }
 

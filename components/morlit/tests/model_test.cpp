@@ -267,6 +267,7 @@ TEST(EventHEXCodeSeries, ObjectNumberAndFormatOverTheSeries)
         {"NewZMF, format with bit 2", fvNewZMF, {{fvNewZMF, 3, 0x04, "AA"}, {fvNewZMF, 3, 0x04, "SM"}}, 0x04, 3,
          true},
         {"NewZMF, bit 2 only differs", fvNewZMF, {{fvNewZMF, 3, 0x00, "AA"}}, 0x04, 3, true},
+        {"ZMF, codes with bit 2, format without", fvZMF, {{fvZMF, 3, 0x04, "AI"}}, 0x00, 3, false},
         {"no code", fvZMF, {}, 0x00, std::nullopt, true},
     };
     for (const Case& c : cases) {

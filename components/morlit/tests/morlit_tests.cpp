@@ -352,6 +352,9 @@ TEST_F(Morlit, CentralStationFormatOfTheCodesAndOfTheImage)
         {"codes of two formats", 0x00, 0x07, fvZMF, 0x00, 0x08, {kFormatsMessage}},
         {"ZMF, format 1796 keeps bit 2", 0x04, 0x07, fvZMF, 0x04, 0xFF, {}},
         {"NewZMF, format 1796, bit 2 cleared in the codes", 0x04, 0x87, fvNewZMF, 0x04, 0xFF, {}},
+        {"ZMF, format 1792", 0x00, 0x07, fvZMF, 0x00, 0xFF, {}},
+        {"NewZMF, format 1792", 0x00, 0x87, fvNewZMF, 0x00, 0xFF, {}},
+        {"ZMF, format 1792, codes of 1796", 0x00, 0x07, fvZMF, 0x04, 0xFF, {kFormatsMessage}},
         {"format unreadable", 0x00, 0x00, fvZMF, 0x00, 0xFF, {kReadHeader + rangeMessage}},
     };
     for (const Case& c : cases) {

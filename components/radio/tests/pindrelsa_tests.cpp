@@ -292,8 +292,9 @@ TEST_F(PindrelSA, CodesOfTwoObjectsKeepThePreviousObjectNumber)
 }
 
 // The codes keep bit 2 of the format's low byte in ZMF and clear it in NewZMF; the format bytes
-// keep it always. Either way the image a control wrote reads back without a message.
-TEST_F(PindrelSA, CentralStationFormatsAreComparedWithoutBit2)
+// keep it always. ZMF codes with bit 2 under a format without it name another format. The image a
+// control wrote reads back without a message.
+TEST_F(PindrelSA, CentralStationFormatsAreComparedByEventCodeFormat)
 {
     struct Case {
         TZMFVersion_ format;
@@ -303,7 +304,8 @@ TEST_F(PindrelSA, CentralStationFormatsAreComparedWithoutBit2)
     };
     const Case cases[] = {
         {fvZMF, 1796, 0x04, true},    {fvNewZMF, 1796, 0x00, true},  {fvZMF, 1792, 0x00, true},
-        {fvNewZMF, 1797, 0x01, true}, {fvZMF, 1793, 0x00, false},    {fvNewZMF, 1800, 0x00, false},
+        {fvNewZMF, 1792, 0x00, true}, {fvZMF, 1792, 0x04, false},    {fvNewZMF, 1797, 0x01, true},
+        {fvZMF, 1793, 0x00, false},   {fvNewZMF, 1800, 0x00, false},
     };
     for (const Case& k : cases) {
         boxes.clear();
