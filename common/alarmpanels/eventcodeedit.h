@@ -11,9 +11,10 @@
 #include "common/components/newmaskedit.h"
 #include "platform/com/unknown.h"
 
-// Two letters over the mask "??" (an empty edit shows "AA"). Only Latin letters can be typed (shown
-// in capitals); on losing the focus a text that is no event code becomes the default code of the
-// current default format, without a message.
+// Two letters over the mask "??" (an empty edit shows "AA"). Only Latin letters can be typed; an
+// upper-case edit: typed and set letters alike are shown and kept in capitals. On losing the focus a
+// text that is no event code becomes the default code of the current default format, without a
+// message.
 class TEventCodeEdit_ : public NewMaskEdit {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     void RestoreDefaultNewZMFEventCode() { SetCode(m_newZMFDefault); }
 
     QString GetCode() const { return getText(); }
-    void SetCode(const QString& code) { setText(code); }
+    void SetCode(const QString& code) { setText(code.toUpper()); }
 
     bool LoadFromParamVault(platform::com::IUnknown* set);
     bool SaveToParamVault(platform::com::IUnknown* set) const;

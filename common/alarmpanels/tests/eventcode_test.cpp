@@ -138,6 +138,11 @@ TEST(EventCodeEdit, TakesLatinLettersAndFallsBackToTheDefaultOfItsFormat)
     vault->values["mdKZ1"] = "DE";
     EXPECT_TRUE(edit.LoadFromParamVault(vault.get()));
     EXPECT_EQ(edit.GetCode(), "DE");
+    vault->values["mdKZ1"] = "ab";
+    EXPECT_TRUE(edit.LoadFromParamVault(vault.get()));
+    EXPECT_EQ(edit.text(), "AB") << "loaded letters show in capitals, as typed ones do";
+    QApplication::sendEvent(&edit, &focusOut);
+    EXPECT_EQ(edit.GetCode(), "AB") << "and are kept";
     edit.SetCode(QStringLiteral("FG"));
     EXPECT_TRUE(edit.SaveToParamVault(vault.get()));
     EXPECT_EQ(vault->values["mdKZ1"], "FG");
