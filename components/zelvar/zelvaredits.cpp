@@ -123,10 +123,8 @@ bool TZelvarTextEdit2_::LoadFromParamVault(IUnknown* set)
     std::optional<QString> value;
     if (!ReadParameter(set, m_key, value))
         return false;
-    if (value) {
-        const qsizetype blank = value->indexOf(u' ');
-        setText(value->left(blank < 0 ? static_cast<qsizetype>(m_length) : qMin<qsizetype>(blank, m_length)));
-    }
+    if (value)
+        setText(value->left(value->indexOf(u' ')));
     return true;
 }
 

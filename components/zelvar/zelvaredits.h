@@ -137,7 +137,8 @@ public:
     void RepresentMemoryMap() override;
     // Writes the trimmed text; the owner has checked that it is a code the keypad can type.
     void FormMemoryMap() override;
-    // The stored text, cut at its first blank and at the code's length.
+    // The stored text, cut at its first blank; a longer text than the code's stays whole, so that
+    // the owner's check refuses it.
     bool LoadFromParamVault(platform::com::IUnknown* set) override;
     bool SaveToParamVault(platform::com::IUnknown* set) override;
 

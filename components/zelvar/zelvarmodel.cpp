@@ -361,6 +361,13 @@ TCheck_ CheckRange(long value, TRange_ range, std::string_view subject, int focu
                      focus};
 }
 
+TCheck_ CheckWordValue(long value, std::string_view subject, int focus)
+{
+    if (value >= FieldRange(EFieldKind_::Word).low && value <= 0xFFFF)
+        return std::nullopt;
+    return CheckRange(value, {0, 0xFFFF}, subject, focus);
+}
+
 TCheck_ CheckArmedDisarmedOptions(bool indication, bool announcement)
 {
     if (indication && announcement)

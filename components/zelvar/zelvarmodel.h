@@ -123,8 +123,8 @@ enum class EFieldKind_ {
 TRange_ FieldRange(EFieldKind_ kind);
 long ReadField(EFieldKind_ kind, const std::uint8_t* p, int nibble = 0);
 // The owner checks the value against FieldRange(kind) before writing; a value outside it is not
-// written. Word stores the low 16 bits of any value (the object numbers and the station format
-// are 4-digit edits that are not range-checked).
+// written. Word stores the low 16 bits of any value: the object numbers and the station format are
+// checked only against what their word holds (CheckWordValue).
 void WriteField(EFieldKind_ kind, std::uint8_t* p, long value, int nibble = 0);
 
 bool ReadBit(const std::uint8_t* p, int bit);
@@ -151,6 +151,9 @@ using TCheck_ = std::optional<TRefusal_>;
 TCheck_ CheckPacksAndFrames(long packs, long frames);
 // A value its field cannot hold; `subject` names the field as the message shows it.
 TCheck_ CheckRange(long value, TRange_ range, std::string_view subject, int focus = 0);
+// An object number or the station format: any value their 16-bit word stores, typed (0..65535) or
+// shown signed from an image (-32768..-1); no range check within that.
+TCheck_ CheckWordValue(long value, std::string_view subject, int focus = 0);
 // The quoted caption of a field, optionally with what it belongs to: "\"caption\" suffix".
 std::string Subject(std::string_view caption, std::string_view suffix = {});
 // "Разное" of 2.0: indication and announcement exclude each other (focus 0: the indication box).

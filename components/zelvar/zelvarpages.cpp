@@ -127,7 +127,7 @@ CGeneralPropPageTransmitEdit::CGeneralPropPageTransmitEdit(IModificationObserver
     CheckBox(nzmf, nzmf, QRect(7, 15, 100, 30), 321, layout.optionA(), kA2);
     const QString format = QStringLiteral("Формат станции");
     Label(format, labelAt(47), 322);
-    Add(new TZelvarIntegerEdit_(4, format, zelvar::kStationFormat, 2), editAt(43), 323);
+    m_format = Add(new TZelvarIntegerEdit_(4, format, zelvar::kStationFormat, 2), editAt(43), 323);
     const QString packs = QStringLiteral("Количество пачек в посылке");
     Label(packs, labelAt(74), 324);
     m_packs = Add(new TZelvarIntegerEdit2_(2, packs, zelvar::kTransmitPacks, 0), editAt(70), 325);
@@ -140,6 +140,8 @@ CGeneralPropPageTransmitEdit::CGeneralPropPageTransmitEdit(IModificationObserver
 
 bool CGeneralPropPageTransmitEdit::CheckBeforeForming()
 {
+    if (!Passes(zelvar::CheckWordValue(m_format->GetValue(), Subject(m_format->Key().toStdString())), m_format))
+        return false;
     return Passes(zelvar::CheckPacksAndFrames(m_packs->GetValue(), m_frames->GetValue()), {m_packs, m_frames});
 }
 
@@ -285,14 +287,27 @@ CPartitionEdit::CPartitionEdit(IModificationObserver_& observer, const TLayout_&
         for (int m = 1; m <= 6; ++m)
             CheckBox(QStringLiteral("Part%1Zone%2").arg(n).arg(m), QString(), QRect(c[n - 1], 36 + 22 * (m - 1), 16, 16),
                      404 + 7 * (n - 1) + (m - 1), layout.area(n), m - 1);
-        Add(new TZelvarIntegerEdit_(4, QStringLiteral("Part%1ObjectNumber").arg(n), zelvar::objectNumber(n), 2),
-            QRect(x[n - 1], 166, 50, 23), 410 + 7 * (n - 1));
+        m_objectNumbers[n - 1] =
+            Add(new TZelvarIntegerEdit_(4, QStringLiteral("Part%1ObjectNumber").arg(n), zelvar::objectNumber(n), 2),
+                QRect(x[n - 1], 166, 50, 23), 410 + 7 * (n - 1));
     }
+}
+
+bool CPartitionEdit::CheckBeforeForming()
+{
+    for (int n = 1; n <= 6; ++n) {
+        auto* edit = m_objectNumbers[n - 1];
+        const std::string area = "области " + std::to_string(n);
+        if (!Passes(zelvar::CheckWordValue(edit->GetValue(), Subject("Номер объекта", area)), edit))
+            return false;
+    }
+    return true;
 }
 
 bool CPartitionEdit::FormMemoryMap()
 {
-    TZelvarMatrix_::FormMemoryMap();
+    if (!TZelvarMatrix_::FormMemoryMap())
+        return false;
     if (!Image().empty())
         zelvar::WriteAreaFlag(Layout(), Image());
     return true;

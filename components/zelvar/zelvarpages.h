@@ -28,6 +28,7 @@ protected:
     bool CheckBeforeForming() override;
 
 private:
+    TZelvarIntegerEdit_* m_format = nullptr;
     TZelvarIntegerEdit2_* m_packs = nullptr;
     TZelvarIntegerEdit2_* m_frames = nullptr;
 };
@@ -81,6 +82,12 @@ public:
     CPartitionEdit(IModificationObserver_& observer, const zelvar::TLayout_& layout);
     // Writes every box and number, then the flag of byte 37 (areas 2..6 empty).
     bool FormMemoryMap() override;
+
+protected:
+    bool CheckBeforeForming() override;
+
+private:
+    std::array<TZelvarIntegerEdit_*, 6> m_objectNumbers{};
 };
 
 class CZoneFeaturesEdit : public TZelvarMatrix_ {

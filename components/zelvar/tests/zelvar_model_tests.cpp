@@ -422,6 +422,13 @@ TEST(ZelvarModel, Checks)
     EXPECT_EQ(CheckRange(300, {0, 255}, Subject("Интервал повторения, мин", "(Взят\nОтсутствие 220В)")),
               (R{"Значение \"Интервал повторения, мин\" (Взят\nОтсутствие 220В) должно быть от 0 до 255.", 0}));
     EXPECT_EQ(CheckRange(255, {0, 255}, "x"), std::nullopt);
+
+    // An object number or the station format: whatever the word stores, typed or shown signed.
+    const R word{"Значение \"Формат станции\" должно быть от 0 до 65535.", 0};
+    for (long held : {0L, 65535L, -1L, -32768L})
+        EXPECT_EQ(CheckWordValue(held, Subject("Формат станции")), std::nullopt) << held;
+    for (long cut : {65536L, 99999L, -32769L})
+        EXPECT_EQ(CheckWordValue(cut, Subject("Формат станции")), word) << cut;
 }
 
 TEST(ZelvarModel, PairedZones)
