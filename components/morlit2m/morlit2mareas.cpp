@@ -545,8 +545,10 @@ void TMorlit2MAreasPropPage_::LoadFromParamVault(platform::com::IUnknown* set)
         alarmpanels::ReadParameter(set, TParameterName_(key), value);
         return value;
     };
-    m_master->LoadFromParamVault(set);
-    const QString master = m_master->GetText();
+    // The master key goes to the table as the set holds it, not through the 16-digit edit (which
+    // would cut or pad it): like keys 1 to 6, any length but 16 is refused.
+    const auto stored = read(NParameterKeys_::MasterTouchMemoryKeySerialNumber.toQString());
+    const QString master = stored ? *stored : m_master->GetText();
     if (m_keys && master != kEmptyKey) {
         try {
             const QString areaError = m_keys->SetKey({master, 0, -1});

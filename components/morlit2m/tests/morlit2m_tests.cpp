@@ -39,6 +39,8 @@ using morlit2mtest::keyText;
 constexpr CLSID kDescriptor = makeGuid("{BE8360BC-4FC1-4EF7-BE31-30D5D184FDB7}");
 const QString kAreaFlagText = QStringLiteral("Некорректное значенияе флага использования двух областей!!!");
 const QString kReadHeader = QStringLiteral("Ошибка считывания карты памяти:\n");
+const QString kSixteenDigits =
+    QStringLiteral("Серийный номер TouchMemory-ключа должен состоять из шестнадцати шестнадцатиричных цифр!!!");
 
 const QString kKeyA = keyText({0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66});
 const QString kKeyB = keyText({0x01, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0x01});
@@ -316,6 +318,19 @@ TEST_F(Morlit2M, ASlotWithAWrongChecksumIsClearedAndTheOthersListed)
     EXPECT_EQ(host.count(platform::ui::WM_DEVICE_MODIFIED), 1);
 }
 
+// A key list shows every key it can read: a slot spoilt behind the control is left out, the keys
+// after it are still listed (so the installer can still delete them).
+TEST_F(Morlit2M, KeyListGoesOnPastASlotItCannotRead)
+{
+    Image image;
+    putKey(image.data(), 2, kKeyA);
+    putKey(image.data(), 5, kKeyB);
+    ASSERT_TRUE(load(image));
+    image.data()[10 + 16] ^= 0x01;
+    areas().KeyList(1)->RefreshKeys();
+    EXPECT_EQ(texts(areas().KeyList(1)), (QStringList{QStringLiteral("TM-ключ 5: ") + kKeyB}));
+}
+
 TEST_F(Morlit2M, ParameterSetCarriesDeviceTypeFirstAndNoDate)
 {
     Image image;
@@ -370,7 +385,7 @@ TEST_F(Morlit2M, ParameterSetLoadsAreasZonesAndKeys)
         {"FourthTouchMemoryKeyArea", "1"},
         {"MasterTouchMemoryKeySerialNumber", "12345"},  // not a key number
     };
-    boxes.expect(Answer::Ok, QStringLiteral("У серийного номера TouchMemory-ключа не сошлась контрольная сумма!!!"));
+    boxes.expect(Answer::Ok, kSixteenDigits);
     EXPECT_TRUE(loadSet(vault));
     EXPECT_TRUE(areas().TwoAreas()->isChecked());
     EXPECT_EQ(texts(areas().ZoneList(2)), QStringList{"Шлейф 3"});
@@ -386,6 +401,32 @@ TEST_F(Morlit2M, ParameterSetLoadsAreasZonesAndKeys)
     EXPECT_EQ(image.data()[66], 0x81);
     EXPECT_EQ(image.data()[146] & 0x80, 0x80);
     EXPECT_EQ(image.data()[120] & 0x80, 0x00);
+}
+
+// The master key from a set reaches the table as it stands: like keys 1 to 6, it is refused at
+// any length but 16, never cut or padded to 16 digits.
+TEST_F(Morlit2M, MasterKeyFromASetIsRefusedAtAnyLengthButSixteen)
+{
+    Image image;
+    putKey(image.data(), 0, kKeyB);
+    ASSERT_TRUE(load(image));
+    struct Case {
+        QString stored;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kKeyA + QStringLiteral("0"), false}, {kKeyA.left(15), false}, {QString(), false}, {kKeyA, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        auto vaultHolder = makeComObject<OrderedVault>();
+        vaultHolder->puts = {{"MasterTouchMemoryKeySerialNumber", c.stored}};
+        if (!c.taken)
+            boxes.expect(Answer::Ok, kSixteenDigits);
+        EXPECT_TRUE(loadSet(*vaultHolder));
+        const QString master = c.taken ? kKeyA : kKeyB;
+        EXPECT_EQ(TMorlit2MTouchMemoryKeysHEXCode_(image.data() + 10).GetKeyText(0), master);
+        EXPECT_EQ(areas().MasterKey()->GetText(), master);
+    }
 }
 
 // Context menu states for the selection.
