@@ -16,29 +16,57 @@ QString FrequencyKilohertzText(std::int32_t frequency)
 
 std::optional<std::int32_t> ParseFrequencyKilohertz(const QString& text)
 {
-    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const auto isDigit = [&text](qsizetype i) {
+        return i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
+    };
     qsizetype i = 0;
-    std::int64_t kilohertz = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        kilohertz = kilohertz * 10 + (text[i].unicode() - u'0');
-        if (kilohertz > MaxEditableFrequency / 1000)
-            return std::nullopt;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    // The significant digits of the mantissa and the power of ten of its last digit.
+    QString digits;
+    std::int64_t exponent = 0;
+    bool any = false;
+    for (; isDigit(i); ++i) {
+        any = true;
+        if (!digits.isEmpty() || text[i] != u'0')
+            digits += text[i];
     }
-    if (i == 0)
-        return std::nullopt;
-    std::int64_t hertz = kilohertz * 1000;
-    if (i < text.size()) {
-        if (text[i] != QLatin1Char(',') && text[i] != QLatin1Char('.'))
-            return std::nullopt;
-        const qsizetype decimals = text.size() - i - 1;
-        if (decimals < 1 || decimals > 3)
-            return std::nullopt;
-        std::int64_t scale = 100;
-        for (++i; i < text.size(); ++i, scale /= 10) {
-            if (!isDigit(text[i]))
-                return std::nullopt;
-            hertz += (text[i].unicode() - u'0') * scale;
+    if (i < text.size() && (text[i] == u',' || text[i] == u'.')) {
+        for (++i; isDigit(i); ++i) {
+            any = true;
+            if (!digits.isEmpty() || text[i] != u'0')
+                digits += text[i];
+            --exponent;
         }
     }
-    return static_cast<std::int32_t>(hertz);
+    if (!any)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        bool negativeExponent = false;
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            negativeExponent = text[j++] == u'-';
+        // Without a digit the "e" is not part of the number.
+        const qsizetype first = j;
+        std::int64_t power = 0;
+        for (; isDigit(j); ++j)
+            power = std::min<std::int64_t>(power * 10 + (text[j].unicode() - u'0'), 1'000'000'000);
+        if (j > first)
+            exponent += negativeExponent ? -power : power;
+    }
+    if (digits.isEmpty())
+        return 0;
+    if (negative)
+        return std::nullopt;
+    // Kilohertz to hertz; the whole part has `whole` digits.
+    const std::int64_t whole = static_cast<std::int64_t>(digits.size()) + exponent + 3;
+    if (whole > 9)
+        return std::nullopt;
+    std::int32_t hertz = 0;
+    for (std::int64_t k = 0; k < whole; ++k)
+        hertz = hertz * 10 + (k < digits.size() ? digits[k].unicode() - u'0' : 0);
+    return hertz;
 }

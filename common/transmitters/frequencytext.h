@@ -17,7 +17,8 @@ QString FrequencyDigits(std::int32_t frequency);
 // Kilohertz with three decimals after a comma: 146 000 000 Hz gives "146000,000".
 QString FrequencyKilohertzText(std::int32_t frequency);
 
-// Reads kilohertz exactly: digits, then optionally a comma or a point and one to three digits, at
-// most 999 999,999 kHz ("146000" is 146 000 000 Hz, "146006.25" 146 006 250 Hz). Anything else
-// (blanks, a sign, an exponent, more decimals) is no frequency.
+// Reads kilohertz exactly as a real number is scanned: leading blanks, an optional sign, digits
+// with an optional comma or point and fraction, an optional exponent; what follows the number is
+// ignored. Hertz are truncated toward zero ("433925,0005" is 433 925 000 Hz). No number, a
+// negative one or one of 1 000 000 kHz or more gives nothing.
 std::optional<std::int32_t> ParseFrequencyKilohertz(const QString& text);

@@ -4,6 +4,14 @@
 #include "components/gsm/gsmlineedit.h"
 #include "components/gsm/gsmmodel.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/messagebox.h"
+
+namespace {
+
+constexpr gsm::EGsmField_ kPhones[] = {gsm::EGsmField_::Phone1, gsm::EGsmField_::Phone2, gsm::EGsmField_::Phone3,
+                                       gsm::EGsmField_::Phone4};
+
+}  // namespace
 
 TSimplePhoneEdit::TSimplePhoneEdit(IModificationObserver_& observer, TParameterKey_ key)
     : TModifiableBase_(observer), m_key(key)
@@ -51,6 +59,16 @@ bool CPindrelGSM10PropPage::RepresentMemoryMap()
 
 bool CPindrelGSM10PropPage::FormMemoryMap()
 {
+    gsm::TGsmSimValues_ values;
+    for (std::size_t i = 0; i < 4; ++i)
+        values.Text(kPhones[i]) = m_phones[i]->Edit()->text();
+    const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values);
+    if (!result.accepted) {
+        platform::ui::messageBox(this, result.message, gsm::ToQString(gsm::ModelInfo(gsm::EGsmModel_::Gsm10).tag),
+                                 platform::ui::Icon::Error, platform::ui::Buttons::Ok);
+        m_phones[gsm::Index(result.focus) - gsm::Index(gsm::EGsmField_::Phone1)]->Edit()->setFocus();
+        return false;
+    }
     for (std::size_t i = 0; i < 4; ++i)
         gsm::WriteText(m_fields[i], m_phones[i]->Edit()->text(), false);
     return true;

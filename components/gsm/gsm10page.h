@@ -1,5 +1,6 @@
 #pragma once
-// The one page of the GSM transmitter 1.0: four telephone numbers, no checks.
+// The one page of the GSM transmitter 1.0: four telephone numbers, each refused when it is longer
+// than its field.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -28,7 +28,7 @@ bool CPindrelGsmTextEdit::FormMemoryMap()
     return true;
 }
 
-// A stored text is shown whole, blanks and length included: what does not fit its field is refused
+// A stored text is shown whole, blanks and length included: what does not fit its field is checked
 // when the image is formed, never cut here.
 void CPindrelGsmTextEdit::LoadFromParamVault(IParamVault_& set)
 {

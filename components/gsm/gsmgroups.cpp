@@ -157,12 +157,9 @@ bool TGsmFieldGroup_::Refuse(const gsm::TGsmCheckResult_& result, const QString&
     return false;
 }
 
-void TGsmFieldGroup_::Form(const gsm::TGsmFieldSet_& keep)
+void TGsmFieldGroup_::Form()
 {
-    ForEachEdit([&keep](F f, auto* e) {
-        if (!keep[gsm::Index(f)])
-            e->FormMemoryMap();
-    });
+    ForEachEdit([](F, auto* e) { e->FormMemoryMap(); });
 }
 
 template <class Check>
@@ -176,7 +173,7 @@ bool TGsmFieldGroup_::CheckAndForm(Check check, const QString& caption)
             Put(f, values);
     if (!result.accepted)
         return Refuse(result, caption);
-    Form(result.keep);
+    Form();
     return true;
 }
 

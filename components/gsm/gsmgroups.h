@@ -45,7 +45,7 @@ protected:
 
     // The model's checks over the edits' values: corrected values go back into the edits; a
     // refusal is shown (with `caption`, empty for the application's) and its edit focused; else
-    // every field not kept is written in row order.
+    // every field is written in row order.
     template <class Check>
     bool CheckAndForm(Check check, const QString& caption);
 
@@ -60,7 +60,7 @@ private:
     gsm::TGsmFieldStates_ States() const;
     void Put(gsm::EGsmField_ field, const gsm::TGsmSimValues_& values);
     bool Refuse(const gsm::TGsmCheckResult_& result, const QString& caption);
-    void Form(const gsm::TGsmFieldSet_& keep);
+    void Form();
 
     gsm::EGsmModel_ m_model;
     gsm::ESim_ m_sim;

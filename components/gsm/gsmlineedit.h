@@ -1,7 +1,7 @@
 #pragma once
 // The line edit of the GSM pages: a typed text stops at its character limit (and, for a
 // digits-only edit, takes digits only), while a text set by the program is shown whole, so a
-// longer value from a parameter set is seen and refused at saving instead of being cut quietly.
+// longer value from a parameter set is seen and checked at saving instead of being cut quietly.
 #include <QLineEdit>
 
 class TGsmLineEdit_ : public QLineEdit {

@@ -146,7 +146,25 @@ public:
         m_values.Text(f) = text;
         m_result.corrected.set(Index(f));
     }
-    void Keep(EGsmField_ f) { m_result.keep.set(Index(f)); }
+    // A text longer than its field in an edit the installer cannot reach is cut to the field's
+    // width: it is written so and the edit shows it.
+    void CutToField(EGsmField_ f)
+    {
+        if (Enabled(f))
+            return;
+        const TGsmField_& d = Field(f);
+        const QString text = m_values.Text(f).trimmed();
+        if (text.size() <= d.width)
+            return;
+        QString cut = text.left(d.width).trimmed();
+        if (d.encoding == EGsmEncoding_::ObjectNumber) {
+            // Shown as the field reads back: upper case, without leading zeros.
+            cut = cut.toUpper();
+            while (cut.startsWith(u'0'))
+                cut.remove(0, 1);
+        }
+        Put(f, cut);
+    }
 
     // A number below `minimum`: enabled, the default goes back and the save stops; disabled, the
     // default goes back silently.
@@ -165,7 +183,7 @@ public:
         for (const EGsmField_ f : rows) {
             if (Stopped())
                 return;
-            if (!HasField(model, f) || m_result.keep[Index(f)])
+            if (!HasField(model, f))
                 continue;
             if (IsNumeric(f)) {
                 if (m_values.Number(f) <= MaximumValue(f))
@@ -180,7 +198,7 @@ public:
                     if (Enabled(f))
                         Refuse(f, tooLongMessage(f, limit));
                     else
-                        Keep(f);
+                        CutToField(f);
                 }
             }
         }
@@ -199,12 +217,6 @@ private:
     const TGsmFieldStates_& m_states;
     TGsmCheckResult_ m_result;
 };
-
-bool validObjectNumber(const QString& trimmed)
-{
-    const auto v = ParseHex(trimmed);
-    return v && *v >= 1 && *v <= 0xFFFF && trimmed.size() <= 4;
-}
 
 }  // namespace
 
@@ -585,16 +597,11 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
     // 1. APN.
     if (emptyText(F::Apn) && run.Enabled(F::Apn))
         run.Refuse(F::Apn, QStringLiteral("Необходимо задать название точки доступа (APN)."));
-    // 2. Session interval; an edit the installer cannot reach is not checked and its bytes stay
-    // as they are unless they can hold its value.
-    if (!run.Stopped()) {
-        const long session = values.Number(F::SessionInterval);
-        if (run.Enabled(F::SessionInterval)) {
-            run.AtLeast(F::SessionInterval, 1, session,
-                        u"Интервал между попытками восстановить GPRS-сессию должен быть больше 0.");
-        } else if (session < 1 || session > MaximumValue(F::SessionInterval)) {
-            run.Keep(F::SessionInterval);
-        }
+    // 2. Session interval: refused whether or not its edit is enabled.
+    if (!run.Stopped() && values.Number(F::SessionInterval) < 1) {
+        run.Put(F::SessionInterval, Field(F::SessionInterval).defaultNumber);
+        run.Refuse(F::SessionInterval,
+                   QStringLiteral("Интервал между попытками восстановить GPRS-сессию должен быть больше 0."));
     }
     // 3. Server address.
     if (!run.Stopped() && emptyText(F::ServerHost) && run.Enabled(F::ServerHost))
@@ -631,13 +638,11 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
             run.Refuse(F::TestInterval,
                        QStringLiteral("Интервал собственных автотестов должен быть меньше или равен 300."));
     }
-    // 9. Subscriber number; the hidden SIM2 copy is not checked and stays unless it is valid.
+    // 9. Subscriber number, as it will be written (the hidden SIM2 copy is a disabled edit).
     if (!run.Stopped()) {
+        run.CutToField(F::ObjectNumber);
         const QString number = values.Text(F::ObjectNumber).trimmed();
-        if (states.hidden[Index(F::ObjectNumber)]) {
-            if (!validObjectNumber(number))
-                run.Keep(F::ObjectNumber);
-        } else if (const auto v = ParseHex(number); !v || *v < 1 || *v > 0xFFFF) {
+        if (const auto v = ParseHex(number); !v || *v < 1 || *v > 0xFFFF) {
             run.Put(F::ObjectNumber, q(Field(F::ObjectNumber).defaultText));
             if (run.Enabled(F::ObjectNumber))
                 run.Refuse(F::ObjectNumber,
@@ -681,6 +686,20 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     }
     run.Limits(model, VoiceRows());
     return run.Result();
+}
+
+TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)
+{
+    TGsmCheckResult_ r;
+    for (const EGsmField_ f : {F::Phone1, F::Phone2, F::Phone3, F::Phone4}) {
+        if (static_cast<std::size_t>(values.Text(f).size()) > kPhoneWidth) {
+            r.accepted = false;
+            r.focus = f;
+            r.message = tooLongMessage(f, static_cast<int>(kPhoneWidth));
+            break;
+        }
+    }
+    return r;
 }
 
 }  // namespace gsm

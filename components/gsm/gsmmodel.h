@@ -192,7 +192,6 @@ struct TGsmCheckResult_ {
     QString message;          // the refusal's message
     EGsmField_ focus{};       // the edit to focus on refusal
     TGsmFieldSet_ corrected;  // values the check put back (they go into the edits)
-    TGsmFieldSet_ keep;       // fields whose bytes stay as they are
 };
 
 // The conditions of one check run: which edits are enabled, which are hidden.
@@ -210,6 +209,8 @@ TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& value
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The voice group, then its telephone numbers and number limits.
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+// The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field.
+TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values);
 
 // The fields of a group in row order (the model's own).
 std::span<const EGsmField_> GprsRows();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t kReference = 12'800'000;
 
-// The step of a reference divider D, or the messages of its faults.
+// The step of a reference divider D (0 for D = 0) and the messages of its faults.
 std::int32_t StepOfReference(std::int64_t d, QStringList& errors)
 {
     if (d < 1 || d > 16'383 || kReference % d != 0)
@@ -18,11 +18,10 @@ std::int32_t StepOfReference(std::int64_t d, QStringList& errors)
         errors << QString::fromUtf8(text::kStepNotFound);
         return 0;
     }
+    // An unexpected step is reported, and the frequencies are still read with it.
     const std::int64_t step = kReference / d;
-    if (step != 5'000 && step != 6'250) {
+    if (step != 5'000 && step != 6'250)
         errors << QString::fromUtf8(text::kUnexpectedStep);
-        return 0;
-    }
     return static_cast<std::int32_t>(step);
 }
 

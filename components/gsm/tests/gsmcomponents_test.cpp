@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include <QComboBox>
@@ -467,16 +468,20 @@ TEST_F(GsmTest, FieldLimitsAreCheckedAtForming)
     EXPECT_TRUE(c.save(image));
     EXPECT_EQ(image.slice(249, 4), (Bytes{'0', '0', '1', 'F'}));
 
-    // The disabled session interval of SIM2 (mode 1) is not checked and its byte stays.
+    // The disabled session interval of SIM2 (mode 1) below 1 is refused all the same; the edit
+    // then holds 5 and the next save passes.
     image.bytes()[256 + 84] = 0;
     ASSERT_TRUE(c.load(image));
     EXPECT_EQ(c.ctrl->Page(1).ModeGroup().GetMode(), 1);
+    boxes.expect(Answer::Ok, "Интервал между попытками восстановить GPRS-сессию должен быть больше 0.");
+    EXPECT_FALSE(c.save(image));
+    EXPECT_EQ(lineEdit(c.ctrl->Page(1), F::SessionInterval)->text(), "5");
     EXPECT_TRUE(c.save(image));
-    EXPECT_EQ(image.bytes()[256 + 84], 0);
+    EXPECT_EQ(image.bytes()[256 + 84], 5);
     EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
-TEST_F(GsmTest, HiddenSim2SubscriberNumberIsWrittenBackOnlyWhenValid)
+TEST_F(GsmTest, HiddenSim2SubscriberNumberIsCorrectedSilently)
 {
     Gsm20 c;
     Image image;
@@ -484,11 +489,129 @@ TEST_F(GsmTest, HiddenSim2SubscriberNumberIsWrittenBackOnlyWhenValid)
     ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(M::Gsm20)).get()));
     ASSERT_TRUE(c.save(image));
     EXPECT_EQ(image.slice(505, 4), (Bytes{'A', '1', 'B', '2'}));
-    // A copy that is no number: no message about a field that is not shown, and its bytes stay.
+    // A copy that is no number: no message about a field that is not shown; it becomes 7777.
     std::copy_n("Z0Q9", 4, image.bytes() + 505);
     ASSERT_TRUE(c.load(image));
     EXPECT_TRUE(c.save(image));
-    EXPECT_EQ(image.slice(505, 4), (Bytes{'Z', '0', 'Q', '9'}));
+    EXPECT_EQ(image.slice(505, 4), (Bytes{'7', '7', '7', '7'}));
+    EXPECT_EQ(lineEdit(c.ctrl->Page(1), F::ObjectNumber)->text(), "7777");
+}
+
+// The text a control's page shows for a field (SIM1 or SIM2; the 1.0 telephones by number).
+template <class C>
+QString shownText(C& c, int sim, F f)
+{
+    if constexpr (std::is_same_v<C, Gsm10>)
+        return c.ctrl->Page().Phone(static_cast<int>(Index(f) - Index(F::Phone1))).Edit()->text();
+    else
+        return lineEdit(c.ctrl->Page(sim - 1), f)->text();
+}
+
+struct AgreementCase {
+    const char* name;
+    M model;
+    std::map<QString, QString> changes;  // over the model's full configuration
+    QString message;                     // the first save's refusal; empty: it passes
+    std::map<QString, QString> fix;      // loaded after the refusal
+    int sim;
+    F field;
+    QString shown;  // the field's text after the save that passes
+    std::size_t offset;  // the field in the image
+    Bytes bytes;
+};
+
+// After the save that passes, the page, the image and the set saved next agree: the set loaded into
+// a new control forms the same image, and the image shown by another control saves the same set.
+template <class C>
+void expectAgreement(const AgreementCase& t, platform::ui::MessageBoxRecorder& boxes)
+{
+    SCOPED_TRACE(t.name);
+    auto config = fullConfiguration(t.model);
+    for (const auto& [key, value] : t.changes)
+        config[key] = value;
+    C c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(config).get()));
+    if (!t.message.isEmpty()) {
+        boxes.expect(Answer::Ok, t.message);
+        EXPECT_FALSE(c.save(image));
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+        if (!t.fix.empty()) {
+            ASSERT_TRUE(c.loadSet(vaultWith(t.fix).get()));
+        }
+    }
+    ASSERT_TRUE(c.save(image));
+    EXPECT_EQ(shownText(c, t.sim, t.field), t.shown);
+    EXPECT_EQ(image.slice(t.offset, t.bytes.size()), t.bytes);
+    FakeParamVault* saved = nullptr;
+    auto set = vaultWith({}, &saved);
+    ASSERT_TRUE(c.saveSet(set.get()));
+
+    C fromSet;
+    Image image2;
+    ASSERT_TRUE(fromSet.load(image2));
+    ASSERT_TRUE(fromSet.loadSet(set.get()));
+    ASSERT_TRUE(fromSet.save(image2));
+    EXPECT_EQ(image2.copy(), image.copy());
+
+    C fromImage;
+    ASSERT_TRUE(fromImage.load(image));
+    FakeParamVault* again = nullptr;
+    auto set2 = vaultWith({}, &again);
+    ASSERT_TRUE(fromImage.saveSet(set2.get()));
+    again->values["Date"] = saved->values["Date"];
+    EXPECT_EQ(again->values, saved->values);
+}
+
+Bytes text(const QString& s, std::size_t width, std::uint8_t filler = ' ')
+{
+    Bytes b(width, filler);
+    for (qsizetype i = 0; i < s.size() && static_cast<std::size_t>(i) < width; ++i)
+        b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(s[i].unicode());
+    return b;
+}
+
+TEST_F(GsmTest, DisabledAndHiddenFieldsAgreeWithTheImageAfterSaving)
+{
+    const QString a40(40, u'a');
+    const AgreementCase cases[] = {
+        // 3.0 SIM2 runs in mode 1 (GPRS disabled).
+        {"session 0, GPRS disabled: refused, then 5", M::Gsm30, {{"GprsSessionInterval2", "0"}},
+         "Интервал между попытками восстановить GPRS-сессию должен быть больше 0.", {}, 2, F::SessionInterval, "5",
+         256 + 84, {5}},
+        {"APN of 40 from a set, GPRS disabled: cut to 32", M::Gsm30, {{"GprsAPN2", a40}}, {}, {}, 2, F::Apn,
+         QString(32, u'a'), 256 + 96, Bytes(32, 'a')},
+        {"APN of 40 from a set, GPRS enabled: refused", M::Gsm30, {{"GprsAPN", a40}},
+         "Длина поля \"Название точки доступа (APN)\" не должна превышать 31 символ.", {{"GprsAPN", "apn"}}, 1,
+         F::Apn, "apn", 96, {'a', 'p', 'n', 0, ' '}},
+        {"hidden SIM2 subscriber G1: 7777", M::Gsm30, {{"GprsObjectNumber2", "G1"}}, {}, {}, 2, F::ObjectNumber,
+         "7777", 256 + 249, {'7', '7', '7', '7'}},
+        {"hidden SIM2 subscriber 0001f: cut to 0001", M::Gsm20, {{"GprsObjectNumber2", "0001f"}}, {}, {}, 2,
+         F::ObjectNumber, "1", 256 + 249, {'0', '0', '0', '1'}},
+        {"telephone of 17 digits, voice disabled: cut to 16", M::Gsm20,
+         {{"TransmitterMode", "2"}, {"PhoneNumber3", "12345678901234567"}}, {}, {}, 1, F::Phone3, "1234567890123456",
+         48, text("1234567890123456", 16)},
+        {"1.0 telephone of 17 digits: refused", M::Gsm10, {{"PhoneNumber2", "12345678901234567"}},
+         "Длина поля \"Телефон 2\" не должна превышать 16 символов.", {{"PhoneNumber2", "1234567890123456"}}, 0,
+         F::Phone2, "1234567890123456", 272, text("1234567890123456", 16)},
+    };
+    for (const AgreementCase& t : cases) {
+        switch (t.model) {
+        case M::Gsm30:
+            expectAgreement<Gsm30>(t, boxes);
+            break;
+        case M::Gsm20:
+            expectAgreement<Gsm20>(t, boxes);
+            break;
+        default:
+            expectAgreement<Gsm10>(t, boxes);
+            break;
+        }
+    }
+    ASSERT_FALSE(boxes.boxes().empty());
+    EXPECT_EQ(boxes.boxes().back().caption, "Pindrel GSM 1.0");
+    EXPECT_EQ(boxes.boxes().back().icon, platform::ui::Icon::Error);
 }
 
 TEST_F(GsmTest, SwitchIntervalAndModeKeys)

@@ -316,7 +316,7 @@ TGsmSimValues_ validValues()
     return v;
 }
 
-enum class Group { Mode, Gprs, Voice };
+enum class Group { Mode, Gprs, Voice, Phones10 };
 
 struct Expect {
     F field;
@@ -334,7 +334,6 @@ struct CheckCase {
     QString message;  // empty: accepted
     F focus = F::Count;
     std::optional<Expect> after = std::nullopt;  // a value the check put back (or left)
-    std::optional<F> kept = std::nullopt;  // a field whose bytes stay
 };
 
 const QString kAutotest30 = QStringLiteral(
@@ -380,10 +379,14 @@ TEST(GsmChecks, GroupCheckSequences)
         {"session 0", Group::Gprs, M::Gsm30, S1, 3, set(F::SessionInterval, 0),
          "Интервал между попытками восстановить GPRS-сессию должен быть больше 0.", F::SessionInterval,
          Expect{F::SessionInterval, 5, {}}},
-        {"session 0, gprs off: not checked, bytes kept", Group::Gprs, M::Gsm30, S1, 5, set(F::SessionInterval, 0), {},
-         F::Count, Expect{F::SessionInterval, 0, {}}, F::SessionInterval},
-        {"session 200, gprs off: bytes kept", Group::Gprs, M::Gsm12, S1, 1, set(F::SessionInterval, 200), {}, F::Count,
-         Expect{F::SessionInterval, 200, {}}, F::SessionInterval},
+        {"session 0, gprs off: refused all the same", Group::Gprs, M::Gsm30, S1, 5, set(F::SessionInterval, 0),
+         "Интервал между попытками восстановить GPRS-сессию должен быть больше 0.", F::SessionInterval,
+         Expect{F::SessionInterval, 5, {}}},
+        {"session -1, SIM2 gprs off", Group::Gprs, M::Gsm20, S2, 1, set(F::SessionInterval, -1),
+         "Интервал между попытками восстановить GPRS-сессию должен быть больше 0.", F::SessionInterval,
+         Expect{F::SessionInterval, 5, {}}},
+        {"session 200, gprs off: corrected", Group::Gprs, M::Gsm12, S1, 1, set(F::SessionInterval, 200), {}, F::Count,
+         Expect{F::SessionInterval, 5, {}}},
         {"host empty", Group::Gprs, M::Gsm12, S1, 3, text(F::ServerHost, ""), "Необходимо задать адрес сервера Orvenna.",
          F::ServerHost},
         {"port 0443", Group::Gprs, M::Gsm30, S1, 3, text(F::ServerPort, "0443"), {}, F::Count,
@@ -435,15 +438,27 @@ TEST(GsmChecks, GroupCheckSequences)
         {"subscriber ffff", Group::Gprs, M::Gsm12, S1, 3, text(F::ObjectNumber, "ffff"), {}},
         {"subscriber G1, gprs off", Group::Gprs, M::Gsm12, S1, 1, text(F::ObjectNumber, "G1"), {}, F::Count,
          Expect{F::ObjectNumber, {}, "7777"}},
-        {"hidden SIM2 subscriber G1: not checked, bytes kept", Group::Gprs, M::Gsm30, S2, 3, text(F::ObjectNumber, "G1"),
-         {}, F::Count, Expect{F::ObjectNumber, {}, "G1"}, F::ObjectNumber},
+        {"hidden SIM2 subscriber G1: corrected silently", Group::Gprs, M::Gsm30, S2, 3, text(F::ObjectNumber, "G1"),
+         {}, F::Count, Expect{F::ObjectNumber, {}, "7777"}},
+        {"hidden SIM2 subscriber 0", Group::Gprs, M::Gsm20, S2, 2, text(F::ObjectNumber, "0"), {}, F::Count,
+         Expect{F::ObjectNumber, {}, "7777"}},
+        {"hidden SIM2 subscriber 1f stays", Group::Gprs, M::Gsm20, S2, 3, text(F::ObjectNumber, "1f"), {}, F::Count,
+         Expect{F::ObjectNumber, {}, "1f"}},
+        {"hidden SIM2 subscriber 0001f: cut to its field", Group::Gprs, M::Gsm30, S2, 3, text(F::ObjectNumber, "0001f"),
+         {}, F::Count, Expect{F::ObjectNumber, {}, "1"}},
+        {"hidden SIM2 subscriber 00001: cut to 0000, corrected", Group::Gprs, M::Gsm30, S2, 3,
+         text(F::ObjectNumber, " 00001"), {}, F::Count, Expect{F::ObjectNumber, {}, "7777"}},
         {"subscriber too long for its field", Group::Gprs, M::Gsm30, S1, 3, text(F::ObjectNumber, "0001F"),
          "Длина поля \"Абонентский номер передатчика\" не должна превышать 4 символа.", F::ObjectNumber},
         {"apn 32 characters", Group::Gprs, M::Gsm30, S1, 3, text(F::Apn, QString(32, u'a')),
          "Длина поля \"Название точки доступа (APN)\" не должна превышать 31 символ.", F::Apn},
         {"apn 31 characters", Group::Gprs, M::Gsm30, S1, 3, text(F::Apn, QString(31, u'a')), {}},
-        {"apn 32 characters, gprs off: bytes kept", Group::Gprs, M::Gsm30, S1, 1, text(F::Apn, QString(32, u'a')), {},
-         F::Count, {}, F::Apn},
+        {"apn 32 characters, gprs off: fills its field", Group::Gprs, M::Gsm30, S1, 1, text(F::Apn, QString(32, u'a')),
+         {}, F::Count, Expect{F::Apn, {}, QString(32, u'a')}},
+        {"apn 40 characters, gprs off: cut to its field", Group::Gprs, M::Gsm30, S1, 1,
+         text(F::Apn, QString(40, u'a')), {}, F::Count, Expect{F::Apn, {}, QString(32, u'a')}},
+        {"login cut before a blank, gprs off", Group::Gprs, M::Gsm20, S2, 1,
+         text(F::Login, " abcdefghijklmno pq"), {}, F::Count, Expect{F::Login, {}, "abcdefghijklmno"}},
         {"login 16 characters", Group::Gprs, M::Gsm20, S1, 3, text(F::Login, QString(16, u'a')),
          "Длина поля \"Имя пользователя\" не должна превышать 15 символов.", F::Login},
         {"password 16 characters", Group::Gprs, M::Gsm20, S1, 3, text(F::Password, QString(16, u'a')),
@@ -493,17 +508,31 @@ TEST(GsmChecks, GroupCheckSequences)
         {"telephone with inner blanks, voice off", Group::Voice, M::Gsm20, S1, 2, text(F::Phone4, "1 2"), {}},
         {"telephone of 17 digits", Group::Voice, M::Gsm11, S1, 3, text(F::Phone1, QString(17, u'1')),
          "Длина поля \"Телефон 1\" не должна превышать 16 символов.", F::Phone1},
-        {"telephone of 17 digits, voice off: bytes kept", Group::Voice, M::Gsm11, S1, 2,
-         text(F::Phone1, QString(17, u'1')), {}, F::Count, {}, F::Phone1},
+        {"telephone of 17 digits, voice off: cut to its field", Group::Voice, M::Gsm11, S1, 2,
+         text(F::Phone1, "12345678901234567"), {}, F::Count, Expect{F::Phone1, {}, "1234567890123456"}},
+
+        // The 1.0 page: the four telephone texts as typed must fit their 16 bytes.
+        {"1.0 telephones of 16 characters", Group::Phones10, M::Gsm10, S1, 0,
+         [](auto& v) {
+             v.Text(F::Phone1) = "1234567890123456";
+             v.Text(F::Phone2) = "+7 (495) 1234567";
+             v.Text(F::Phone4) = QString(16, QChar(0x044F));
+         },
+         {}},
+        {"1.0 telephone 3 of 17 digits", Group::Phones10, M::Gsm10, S1, 0, text(F::Phone3, "12345678901234567"),
+         "Длина поля \"Телефон 3\" не должна превышать 16 символов.", F::Phone3},
+        {"1.0 telephone 1 with a leading blank", Group::Phones10, M::Gsm10, S1, 0, text(F::Phone1, " 1234567890123456"),
+         "Длина поля \"Телефон 1\" не должна превышать 16 символов.", F::Phone1},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
         TGsmSimValues_ values = validValues();
         c.change(values);
         const TGsmFieldStates_ states = FieldStates(c.model, c.sim, c.mode);
-        const TGsmCheckResult_ r = c.group == Group::Mode   ? CheckTransmitMode(c.model, values)
-                                   : c.group == Group::Gprs ? CheckGprs(c.model, values, states)
-                                                            : CheckVoice(c.model, values, states);
+        const TGsmCheckResult_ r = c.group == Group::Mode       ? CheckTransmitMode(c.model, values)
+                                   : c.group == Group::Gprs     ? CheckGprs(c.model, values, states)
+                                   : c.group == Group::Phones10 ? CheckGsm10Phones(values)
+                                                                : CheckVoice(c.model, values, states);
         EXPECT_EQ(r.accepted, c.message.isEmpty());
         EXPECT_EQ(r.message, c.message);
         if (!r.accepted) {
@@ -515,10 +544,6 @@ TEST(GsmChecks, GroupCheckSequences)
         if (c.after && c.after->text) {
             EXPECT_EQ(values.Text(c.after->field), *c.after->text);
         }
-        TGsmFieldSet_ kept;
-        if (c.kept)
-            kept.set(Index(*c.kept));
-        EXPECT_EQ(r.keep, kept);
     }
 }
 

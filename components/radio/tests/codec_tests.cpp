@@ -297,10 +297,13 @@ TEST(NeoWords, DecodingFaultsCheckTheReferenceFirst)
     } cases[] = {
         {"reference 00 00", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x00, 0x00}, 0, 0, 0,
          {kUnexpectedRef, kStepNotFound}, {kSecondNotFound, kFirstNotFound}},
-        {"D = 3 divides nothing", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x0C, 0x00}, 0, 0, 0,
-         {kUnexpectedRef, kUnexpectedStep}, {kSecondNotFound, kFirstNotFound}},
-        {"D = 2 000: a step of 6 400 Hz", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x40, 0x1F}, 0, 0, 0,
-         {kUnexpectedStep}, {kSecondNotFound, kFirstNotFound}},
+        {"D = 3 divides nothing", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x0C, 0x00}, 4'266'666, 0, 0,
+         {kUnexpectedRef, kUnexpectedStep}, {kInvalidFrequency, kSecondNotFound, kInvalidFrequency, kFirstNotFound}},
+        // An unexpected step is reported and still decodes the words: N = 850 and 750.
+        {"D = 2 000: a step of 6 400 Hz", {0x01, 0xA9, 0x11, 0x01, 0x77, 0x11, 0x40, 0x1F}, 6'400, 0, 153'600'000,
+         {kUnexpectedStep}, {kInvalidFrequency, kFirstNotFound}},
+        {"D = 1 280: a step of 10 000 Hz", {0x61, 0xEA, 0x10, 0x01, 0xFA, 0x10, 0x00, 0x14}, 10'000, 150'000'000,
+         160'000'000, {kUnexpectedStep}, {}},
         {"N of 0 in frequency 2", {0x01, 0xA9, 0x11, 0x01, 0x00, 0x10, 0x00, 0x20}, 6'250, 170'000'000, 0, {},
          {kUnexpectedN, kSecondNotFound}},
         {"180 MHz in frequency 1", {0x01, 0xC2, 0x11, 0x01, 0x77, 0x11, 0x00, 0x20}, 6'250, 0, 150'000'000, {},

@@ -1,7 +1,9 @@
 // The V and Neo "Частоты" pages over image bytes: what they show, what they write, what they say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +159,16 @@ TEST_F(NeoPage, ReadingFaults)
                                          kReadHeader + QStringLiteral("Не удалось извлечь шаг частоты!")}));
     EXPECT_EQ(first.GetFrequencyNumericalValue(), 0);
     EXPECT_EQ(second.GetFrequencyNumericalValue(), 0);
+
+    // A reference of 10 000 Hz: the step message alone; both words are still decoded with it.
+    boxes.clear();
+    image = radio::kNeoTransmitterDefaultImage;
+    const std::uint8_t words[] = {0x61, 0xEA, 0x10, 0x01, 0xFA, 0x10, 0x00, 0x14};
+    std::copy(std::begin(words), std::end(words), image.begin() + 1);
+    EXPECT_FALSE(page.RepresentMemoryMap());
+    EXPECT_EQ(Texts(boxes), QStringList({kReadHeader + QStringLiteral("Неожиданное значение шага частоты!")}));
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 150'000'000);
+    EXPECT_EQ(second.GetFrequencyNumericalValue(), 160'000'000);
 
     // Band byte 7: the combo keeps its band.
     boxes.clear();
