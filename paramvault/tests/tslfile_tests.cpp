@@ -32,19 +32,21 @@ TEST(ParamVaultCodePage, KnownBytesBothWays)
         char16_t ch;
     } cases[] = {{0x00, 0x0000}, {0x41, u'A'},    {0x7F, 0x007F}, {0x80, u'Ђ'}, {0x88, u'€'},
                  {0x99, u'™'},   {0xA0, 0x00A0},  {0xA5, u'Ґ'},   {0xA8, u'Ё'}, {0xB8, u'ё'},
-                 {0xB9, u'№'},   {0xC0, u'А'},    {0xDF, u'Я'},   {0xE0, u'а'}, {0xFF, u'я'}};
+                 {0xB9, u'№'},   {0xC0, u'А'},    {0xDF, u'Я'},   {0xE0, u'а'}, {0xFF, u'я'},
+                 {0x98, 0x0098}};  // the byte without a character stands for itself
     for (const auto& c : cases) {
         EXPECT_EQ(windows1251ToUnicode(c.byte), c.ch) << int(c.byte);
         EXPECT_EQ(unicodeToWindows1251(c.ch), c.byte) << int(c.byte);
     }
-    EXPECT_EQ(windows1251ToUnicode(0x98), u'\uFFFD');
 }
 
-TEST(ParamVaultCodePage, EveryAssignedByteRoundTripsAndTheTableIsOneToOne)
+TEST(ParamVaultCodePage, EveryByteRoundTripsAndTheTableIsOneToOne)
 {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(encodeWindows1251(decodeWindows1251(all)), all);
     std::set<char16_t> seen;
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x98) continue;
         const char16_t ch = windows1251ToUnicode(static_cast<unsigned char>(b));
         EXPECT_NE(ch, u'\uFFFD') << b;
         EXPECT_TRUE(seen.insert(ch).second) << "character of byte " << b << " repeats";
@@ -75,8 +77,8 @@ TEST(ParamVaultCodePage, RefusesCharactersWithoutAByte)
         {u"\u4E2D", 0x4E2D},            // CJK
         {u"ok \U0001F600", 0x1F600},    // surrogate pair, reported as one code point
         {std::u16string(1, char16_t(0xD800)), 0xD800},  // lone surrogate
-        {u"\uFFFD", 0xFFFD},            // stands for the unassigned byte; never encodes
-        {u"\u0098", 0x98},
+        {u"\uFFFD", 0xFFFD},
+        {u"\u0099", 0x99},              // the C1 controls but U+0098 have bytes of other characters
     };
     for (const auto& c : cases) {
         char32_t refused = 0;
