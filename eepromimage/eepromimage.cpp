@@ -258,6 +258,9 @@ void TEepromImage_::Serialize(TArchive_& archive)
 void TEepromImage_::DebugOutput() const
 {
     const long n = GetSize();
+    // Formatting every byte of a large image costs seconds: nothing when nobody listens.
+    if (!platform::debugEnabled())
+        return;
     const unsigned char* bytes = GetBytes();
     char piece[32];
     for (long i = 0; i < n; ++i) {

@@ -114,7 +114,10 @@ public:
                                 .arg(codePointText(refused)),
                             E_INVALIDARG);
             if (!paramvault::isStorableName(*name))
-                return fail(QStringLiteral("Имя параметра не может содержать знак \"=\"."), E_INVALIDARG);
+                return fail(name->find('=') != std::string::npos
+                                ? QStringLiteral("Имя параметра не может содержать знак \"=\".")
+                                : QStringLiteral("Имя параметра не может содержать пустую строку."),
+                            E_INVALIDARG);
             const auto text = paramvault::encodeWindows1251(value.view(), &refused);
             if (!text)
                 return fail(QStringLiteral("Значение параметра \"%1\" содержит символ %2, которого нет в кодировке "

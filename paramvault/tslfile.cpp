@@ -15,6 +15,8 @@ std::vector<TslEntry> parseTsl(std::string_view text, bool complete)
     bool hasPending = false;
 
     auto takeLine = [&](std::string_view line) {
+        // An empty line is no part of a pair (a blank line typed into the file).
+        if (line.empty()) return;
         // The pending text holds no "=": search only the new line (a long run of lines without
         // "=" stays linear).
         const auto inLine = line.find('=');
@@ -65,7 +67,12 @@ std::string serializeTsl(const ParamMap& map)
     return out;
 }
 
-bool isStorableName(std::string_view name) { return name.find('=') == std::string_view::npos; }
+bool isStorableName(std::string_view name)
+{
+    // Each line break of a name starts a line of the file: none of them may be empty.
+    return name.find('=') == std::string_view::npos && !name.starts_with('\n') &&
+           name.find("\n\n") == std::string_view::npos;
+}
 
 bool isStorableValue(std::string_view value) { return value.find('\n') == std::string_view::npos; }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Windows-1251, the code page of .tsl files: bytes 0x00..0x7F are ASCII, 0x80..0xFF mostly
-// Cyrillic. Byte 0x98 has no character.
+// Cyrillic. Byte 0x98 has no character; it is read as U+0098 and written back as 0x98.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace paramvault {
 
-// Character of a byte; U+FFFD for the unassigned byte 0x98.
+// Character of a byte (U+0098 for the unassigned byte 0x98).
 char16_t windows1251ToUnicode(unsigned char byte);
 // Byte of a character; nullopt when the code page has none.
 std::optional<unsigned char> unicodeToWindows1251(char32_t ch);
 
-// Decodes every byte (0x98 as U+FFFD).
+// Decodes every byte; encoding the result gives the same bytes.
 std::u16string decodeWindows1251(std::string_view bytes);
 
 // Encodes UTF-16 text. On a character without a byte (or a lone surrogate) answers nullopt and

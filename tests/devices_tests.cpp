@@ -358,7 +358,7 @@ TEST_P(Devices, DefaultImageIsRecognisedByItsOwnDescriptorAndThePlaceholderOnly)
     }
 }
 
-TEST_P(Devices, SavedParameterSetIsRecognisedByItsOwnDescriptorOnly)
+TEST_P(Devices, SavedParameterSetReadsBackAndIsRecognisedByItsOwnDescriptorOnly)
 {
     const DeviceModule& m = GetParam();
     auto d = descriptorOf(m);
@@ -373,13 +373,29 @@ TEST_P(Devices, SavedParameterSetIsRecognisedByItsOwnDescriptorOnly)
     ASSERT_EQ(control.saveSet(set.get(), &saved), S_OK);
     EXPECT_TRUE(saved);
 
-    // Through the file, as the installer reopens it.
+    // Through the file, as the installer reopens it, with an empty line typed before every line
+    // (keys with a line break included): skipped, they change nothing.
     QTemporaryDir dir;
     const QString path = dir.filePath("set.tsl");
     ASSERT_EQ(set->SaveToFile(BStr::fromQString(path)), S_OK);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    QByteArray blanked = "\r\n" + written;
+    blanked.replace("\r\n", "\r\n\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(blanked), blanked.size());
+    file.close();
     ComPtr<IParamVault_> reopened;
     ASSERT_EQ(createInstance(CLSID_ParamVault, reopened), S_OK);
     ASSERT_EQ(reopened->LoadFromFile(BStr::fromQString(path), VARIANT_TRUE), S_OK);
+    // Every key reads back with its value: saved again, the same bytes.
+    const QString again = dir.filePath("again.tsl");
+    ASSERT_EQ(reopened->SaveToFile(BStr::fromQString(again)), S_OK);
+    QFile againFile(again);
+    ASSERT_TRUE(againFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(againFile.readAll(), written);
 
     Names recognised;
     for (const auto& [name, other] : builtDescriptors()) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "eepromimage/eepromimage.h"
 #include "eepromimage/timer.h"
 #include "platform/base/clock.h"
+#include "platform/base/debug.h"
 #include "testsupport.h"
 
 using namespace platform::com;
@@ -232,7 +234,12 @@ TEST(EepromImage, DebugOutputLabelsLineNumbers)
 {
     TEepromImage_ image;
     fill(image, 40);
+    // Without a listener the dump is not even formatted (the test programs run with the channel off).
+    if (!std::getenv("TARSELSA_DEBUG")) {
+        EXPECT_FALSE(platform::debugEnabled());
+    }
     DebugCapture capture;
+    EXPECT_TRUE(platform::debugEnabled());
     image.DebugOutput();
     std::string expected;
     char piece[8];

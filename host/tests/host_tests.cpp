@@ -17,6 +17,7 @@
 #include "host/resource.h"
 #include "interfaces/windowmessages.h"
 #include "host/settings.h"
+#include "platform/base/clock.h"
 #include "platform/registry/testregistry.h"
 #include "platform/ui/render.h"
 
@@ -292,6 +293,32 @@ TEST_F(HostApp, TslSaveKeepsNotesUnderTheDevicesKey)
     // A .dmp save with notes warns and still saves.
     boxes->expect(Answer::Ok, tarselsa::text::NotesNotSaved);
     EXPECT_TRUE(doc->DoSave(path("n.dmp")));
+}
+
+TEST_F(HostApp, TslNotesWithTheByteWithoutACharacterSaveBackUnchanged)
+{
+    // The clock stands still: the saves write the same date.
+    platform::setLocalDateTimeForTests([] { return platform::LocalDateTime{2026, 12, 14, 10, 5, 0}; });
+    struct RealClock {
+        ~RealClock() { platform::setLocalDateTimeForTests({}); }
+    } realClock;
+    startedApp();
+    mainFrame()->GetNotesView()->setPlainText(QStringLiteral("x"));
+    const QString file = path("notes.tsl");
+    ASSERT_TRUE(mainDoc()->DoSave(file));
+    // Byte 0x98 has no character in the code page: on both lines of the notes, beside Cyrillic.
+    QByteArray bytes = readFile(file);
+    ASSERT_TRUE(bytes.contains("meNotes=x\r\n"));
+    bytes.replace("meNotes=x\r\n", "meNotes=\x98\xC0\x98\r++z\x98\r\n");
+    writeFile(file, bytes);
+
+    chooseDevice(kTestDeviceTitle);
+    TTarselSADoc_* doc = app->OpenDocumentFile(file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(mainFrame()->GetNotesView()->toPlainText(), QStringLiteral("\u0098А\u0098\nz\u0098"));
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(doc->DoSave(path("again.tsl")));
+    EXPECT_EQ(readFile(path("again.tsl")), bytes);
 }
 
 TEST_F(HostApp, FailedTslSaveReportsKeepsModifiedAndTheOldFile)

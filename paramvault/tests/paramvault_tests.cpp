@@ -241,6 +241,8 @@ TEST_F(ParamVaultServer, PutRefusesTextTheFileCannotHold)
         {QStringLiteral("Keep"), QString::fromUtf8("smile \xF0\x9F\x98\x80")},
         {QStringLiteral("a=b"), QStringLiteral("c")},               // would read back as name "a"
         {QStringLiteral("Keep"), QStringLiteral("line\nbreak")},    // would read back as a new line
+        {QStringLiteral("\nKey"), QStringLiteral("v")},             // an empty line is skipped on reading
+        {QStringLiteral("Two\n\nbreaks"), QStringLiteral("v")},
     };
     for (const auto& c : refused) {
         EXPECT_EQ(vault->put_ParameterValue(text(c.name), text(c.value)), E_INVALIDARG) << c.name.toStdString();

@@ -32,19 +32,21 @@ TEST(ParamVaultCodePage, KnownBytesBothWays)
         char16_t ch;
     } cases[] = {{0x00, 0x0000}, {0x41, u'A'},    {0x7F, 0x007F}, {0x80, u'Ђ'}, {0x88, u'€'},
                  {0x99, u'™'},   {0xA0, 0x00A0},  {0xA5, u'Ґ'},   {0xA8, u'Ё'}, {0xB8, u'ё'},
-                 {0xB9, u'№'},   {0xC0, u'А'},    {0xDF, u'Я'},   {0xE0, u'а'}, {0xFF, u'я'}};
+                 {0xB9, u'№'},   {0xC0, u'А'},    {0xDF, u'Я'},   {0xE0, u'а'}, {0xFF, u'я'},
+                 {0x98, 0x0098}};  // the byte without a character stands for itself
     for (const auto& c : cases) {
         EXPECT_EQ(windows1251ToUnicode(c.byte), c.ch) << int(c.byte);
         EXPECT_EQ(unicodeToWindows1251(c.ch), c.byte) << int(c.byte);
     }
-    EXPECT_EQ(windows1251ToUnicode(0x98), u'\uFFFD');
 }
 
-TEST(ParamVaultCodePage, EveryAssignedByteRoundTripsAndTheTableIsOneToOne)
+TEST(ParamVaultCodePage, EveryByteRoundTripsAndTheTableIsOneToOne)
 {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(encodeWindows1251(decodeWindows1251(all)), all);
     std::set<char16_t> seen;
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x98) continue;
         const char16_t ch = windows1251ToUnicode(static_cast<unsigned char>(b));
         EXPECT_NE(ch, u'\uFFFD') << b;
         EXPECT_TRUE(seen.insert(ch).second) << "character of byte " << b << " repeats";
@@ -75,8 +77,8 @@ TEST(ParamVaultCodePage, RefusesCharactersWithoutAByte)
         {u"\u4E2D", 0x4E2D},            // CJK
         {u"ok \U0001F600", 0x1F600},    // surrogate pair, reported as one code point
         {std::u16string(1, char16_t(0xD800)), 0xD800},  // lone surrogate
-        {u"\uFFFD", 0xFFFD},            // stands for the unassigned byte; never encodes
-        {u"\u0098", 0x98},
+        {u"\uFFFD", 0xFFFD},
+        {u"\u0099", 0x99},              // the C1 controls but U+0098 have bytes of other characters
     };
     for (const auto& c : cases) {
         char32_t refused = 0;
@@ -102,10 +104,13 @@ TEST(ParamVaultTslParse, LinesToPairs)
         {"LF line ends", "a=1\nb=2\n", E{{"a", "1"}, {"b", "2"}}},
         {"mixed line ends, no final one", "a=1\r\nb=2\nc=3", E{{"a", "1"}, {"b", "2"}, {"c", "3"}}},
         {"line without = joins the next", "Cap\r\ntion=v\r\n", E{{"Cap\ntion", "v"}}},
-        {"empty lines join too", "a\r\n\r\nb=1\r\n", E{{"a\n\nb", "1"}}},
+        {"empty line skipped", "A=1\r\n\r\nB=2\r\n", E{{"A", "1"}, {"B", "2"}}},
+        {"empty lines before the first pair", "\r\n\nDeviceType=x\r\n", E{{"DeviceType", "x"}}},
+        {"empty line inside a joined name skipped", "a\r\n\r\nb=1\r\n", E{{"a\nb", "1"}}},
+        {"a line of one CR is not empty", "\r\r\nk=v\r\n", E{{"\r\nk", "v"}}},
         {"joined lines split at their first =", "x\r\ny\nk=v=w\r\n", E{{"x\ny\nk", "v=w"}}},
         {"dangling line at the end dropped", "a=1\r\nlost\r\nalso lost", E{{"a", "1"}}},
-        {"blank last line dropped", "a=1\r\n\r\n", E{{"a", "1"}}},
+        {"empty last lines dropped", "a=1\r\n\r\n\n", E{{"a", "1"}}},
         {"only CR before LF is a line end", "n=x\r\r\nm=a\rb\n", E{{"n", "x\r"}, {"m", "a\rb"}}},
         {"repeated names kept in order", "a=1\na=2\n", E{{"a", "1"}, {"a", "2"}}},
         {"NUL byte is text", std::string("a\0=b\n", 5), E{{std::string("a\0", 2), "b"}}},

@@ -33,6 +33,12 @@ void debugOutput(std::string_view text)
     }
 }
 
+bool debugEnabled()
+{
+    std::lock_guard lock(g_mutex);
+    return g_sink || enabledByEnvironment();
+}
+
 void setDebugSink(DebugSink sink)
 {
     std::lock_guard lock(g_mutex);

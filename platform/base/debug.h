@@ -7,6 +7,8 @@
 namespace platform {
 
 void debugOutput(std::string_view text);
+// Whether pieces go anywhere (a sink or the environment). Whoever formats a large text asks first.
+bool debugEnabled();
 
 // Tests capture the channel; an empty function restores the default.
 using DebugSink = std::function<void(std::string_view)>;

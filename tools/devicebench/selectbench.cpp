@@ -5,9 +5,14 @@
 //   selectbench [runs]     (default 20)
 //
 // The first run loads the modules; the others find them loaded, as every later choice of a session.
+// Then a large .dmp (50 MB unless given) is opened as the document opens one, with the debug channel
+// off: read into the image, the list filled for it, and saved back.
+//
+//   selectbench [runs] [megabytes]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QListWidget>
 #include <QMainWindow>
 
@@ -44,6 +49,59 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A .dmp of `megabytes` opened three times: read into an image, the device list filled for it, and
+// saved back; the medians.
+bool benchLargeFile(TSelectDeviceDlg_& dlg, int megabytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.dmp"));
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        QByteArray block(1024 * 1024, '\0');
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = static_cast<char>(i * 37 + i / 256);
+        for (int i = 0; i < megabytes; ++i)
+            if (file.write(block) != block.size())
+                return false;
+    }
+    std::vector<double> read, listed, saved;
+    for (int run = 0; run < 3; ++run) {
+        TEepromImage_ image;
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        auto start = std::chrono::steady_clock::now();
+        image.ReadFromFile(in);
+        read.push_back(msSince(start));
+        if (image.GetSize() != size)
+            return false;
+        start = std::chrono::steady_clock::now();
+        dlg.Prepare(&image, nullptr);
+        listed.push_back(msSince(start));
+        dlg.Finish();
+        QFile out(dir.filePath(QStringLiteral("saved.dmp")));
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        start = std::chrono::steady_clock::now();
+        image.WriteToFile(out);
+        saved.push_back(msSince(start));
+    }
+    std::printf("a %d MB .dmp, median of 3, debug channel off:\n", megabytes);
+    std::printf("  read into the image %8.1f ms, device list filled %8.1f ms, opened in all %8.1f ms "
+                "(target under 3000 ms)\n",
+                median(read), median(listed), median(read) + median(listed));
+    std::printf("  saved back          %8.1f ms\n", median(saved));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -52,6 +110,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
     const QString lib = QDir(QApplication::applicationDirPath() + QStringLiteral("/../lib")).absolutePath();
 
     platform::reg::ScopedTestRegistry registry;
@@ -87,10 +146,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         dlg.Prepare(&image, nullptr);
-        filled.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        filled.push_back(msSince(start));
         dlg.show();
         QApplication::processEvents();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(msSince(start));
         listed = dlg.ListBox()->count();
         dlg.hide();
         dlg.Finish();
@@ -104,5 +163,9 @@ int main(int argc, char** argv)
     std::printf("  first time (modules loaded):  %8.2f  %8.2f ms (target under 50 ms)\n", firstFilled, first);
     std::printf("  later, median of %d:          %8.2f  %8.2f ms (target under 50 ms)\n", runs - 1, median(filled),
                 median(ms));
+    if (!benchLargeFile(dlg, megabytes)) {
+        std::fprintf(stderr, "selectbench: the large .dmp could not be written or read\n");
+        return 1;
+    }
     return 0;
 }

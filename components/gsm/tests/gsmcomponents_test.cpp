@@ -335,6 +335,50 @@ TEST_F(GsmTest, FullConfigurationRoundTripPerModel)
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// Byte 0x98 has no character in the code page: a text field holding it is written back unchanged,
+// to the image and through the text of a .tsl file.
+TEST_F(GsmTest, TextFieldKeepsTheByteWithoutACharacter)
+{
+    Gsm30 c;
+    Image image;
+    ASSERT_TRUE(c.load(image) && c.loadSet(vaultWith(fullConfiguration(M::Gsm30)).get()) && c.save(image));
+    // Zero-terminated fields as the edits write them: the text, a NUL, blanks.
+    auto put = [&image](F f, Bytes text) {
+        text.push_back(0);
+        text.resize(Field(f).width, 0x20);
+        std::copy(text.begin(), text.end(), image.bytes() + Field(f).offset);
+    };
+    put(F::Apn, {'i', 0x98, 'n', 0xC0, 0x98});  // beside Cyrillic "А"
+    put(F::Login, {0x98});
+    const Bytes expected = image.copy();
+
+    ASSERT_TRUE(c.load(image));
+    EXPECT_EQ(lineEdit(c.ctrl->Page(0), F::Apn)->text(), QStringLiteral("i\u0098nА\u0098"));
+    ASSERT_TRUE(c.save(image));
+    EXPECT_EQ(image.copy(), expected);
+
+    FakeParamVault* saved = nullptr;
+    auto out = vaultWith({}, &saved);
+    ASSERT_TRUE(c.saveSet(out.get()));
+    paramvault::ParamMap file;
+    for (const auto& [name, value] : saved->values) {
+        const auto bytes = paramvault::encodeWindows1251(value.toStdU16String());
+        ASSERT_TRUE(bytes.has_value()) << name.toStdString();
+        file[name.toStdString()] = *bytes;
+    }
+    EXPECT_EQ(file["GprsAPN"], "i\x98n\xC0\x98");
+    std::map<QString, QString> read;
+    for (const auto& e : paramvault::parseTsl(paramvault::serializeTsl(file)))
+        read[QString::fromStdString(e.name)] = QString::fromStdU16String(paramvault::decodeWindows1251(e.value));
+    Gsm30 other;
+    Image fresh;
+    ASSERT_TRUE(other.load(fresh));
+    ASSERT_TRUE(other.loadSet(vaultWith(read).get()));
+    ASSERT_TRUE(other.save(fresh));
+    EXPECT_EQ(fresh.copy(), expected);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
 TEST_F(GsmTest, TwoSimTabsAreNamedFromTheStart)
 {
     Gsm30 c;
