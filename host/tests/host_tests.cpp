@@ -82,11 +82,11 @@ TEST(HostHelpers, NotesLineBreaks)
 TEST(HostHelpers, SaveDialogProposal)
 {
     auto r = TTarselSADocManager_::MakeRequest(true, "/tmp/a.TSL");
-    EXPECT_EQ(r.proposedName, "/tmp/a");
+    EXPECT_EQ(r.proposedName, "/tmp/a.tsl");
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.filters.size(), 2);
     r = TTarselSADocManager_::MakeRequest(true, "dump.dmp");
-    EXPECT_EQ(r.proposedName, "dump");
+    EXPECT_EQ(r.proposedName, "dump.dmp");
     EXPECT_EQ(r.filterIndex, 0);
     r = TTarselSADocManager_::MakeRequest(false, {});
     EXPECT_EQ(r.filters, QStringList({QStringLiteral("Файлы ПО \"Tarsel-SA\" 3.x (*.dmp, *.tsl)"),
@@ -233,6 +233,62 @@ TEST_F(HostApp, DumpSaveAndReopen)
     EXPECT_EQ(reopened->GetTitle(), "B.DMP");
     EXPECT_FALSE(reopened->IsModified());
     EXPECT_EQ(app->Frames().size(), 2u);
+}
+
+// Device titles hold dots: Save As proposes the title with the filter's extension, and a typed
+// name that does not end in .dmp or .tsl takes the extension of the filter chosen.
+TEST_F(HostApp, SaveAsKeepsTheDotsInANameAndAddsTheFiltersExtension)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const struct {
+        const char* title;
+        const char* proposed;
+    } proposals[] = {
+        {"Zelvar 2.0", "Zelvar 2.0.dmp"},
+        {"Pindrel GSM 1.2", "Pindrel GSM 1.2.dmp"},
+        {"Тестовое устройство", "Тестовое устройство.dmp"},
+    };
+    for (const auto& c : proposals) {
+        doc->SetTitle(QString::fromUtf8(c.title));
+        fileAnswers.push_back(std::nullopt);
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_EQ(requests.back().proposedName.toStdString(), c.proposed);
+        EXPECT_EQ(requests.back().filterIndex, 0);
+    }
+
+    const struct {
+        const char* typed;
+        int filter;  // 0 .dmp, 1 .tsl
+        const char* saved;
+        bool dump;  // saved as an image, else as a parameter set
+    } names[] = {
+        {"obj 1.5", 0, "obj 1.5.dmp", true},
+        {"obj 1.5", 1, "obj 1.5.tsl", false},
+        {"plain", 1, "plain.tsl", false},
+        {"Zelvar 2.0.dmp", 0, "Zelvar 2.0.dmp", true},
+        // A name's own extension wins over the filter.
+        {"set.TSL", 0, "set.TSL", false},
+        {"image.dmp", 1, "image.dmp", true},
+    };
+    for (const auto& c : names) {
+        const QString saved = path(QString::fromUtf8(c.saved));
+        answerFile(path(QString::fromUtf8(c.typed)), c.filter);
+        ASSERT_TRUE(doc->DoSave(QString())) << c.typed;
+        EXPECT_EQ(doc->GetPathName().toStdString(), saved.toStdString());
+        const QByteArray bytes = readFile(saved);
+        if (c.dump) {
+            ASSERT_EQ(bytes.size(), 256) << c.saved;
+            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);
+        } else {
+            EXPECT_TRUE(bytes.contains('=')) << c.saved;
+        }
+    }
+    EXPECT_TRUE(boxes->boxes().empty());
+    // Saved once, the document proposes its path.
+    fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(doc->DoSave(QString()));
+    EXPECT_EQ(requests.back().proposedName, path("image.dmp"));
 }
 
 TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
