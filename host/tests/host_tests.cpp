@@ -578,8 +578,7 @@ TEST_F(HostApp, AbsurdStoredSizesStillGiveAFrameThatPaints)
     frame->show();
     flushEvents();
     EXPECT_LE(frame->width(), TMainFrame_::MaxWidth);
-    EXPECT_LE(frame->height(), std::max(TMainFrame_::DefaultHeight,
-                                        QGuiApplication::primaryScreen()->availableVirtualGeometry().height()));
+    EXPECT_TRUE(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
     EXPECT_LT(frame->GetFormView()->height(), frame->height());
     EXPECT_FALSE(frame->grab().isNull());
 }
@@ -614,6 +613,93 @@ TEST_F(HostApp, FormPaneOpensAtTheStoredViewSize)
         EXPECT_GT(frame->GetNotesView()->height(), 0);
         app.reset();
         flushEvents();
+    }
+}
+
+TEST(HostHelpers, FrameSizeOnScreen)
+{
+    const QMargins none, decoration(4, 30, 4, 4);
+    const struct {
+        QSize stored;  // 0: none
+        QRect available;
+        QMargins margins;
+        QSize frame;
+    } cases[] = {
+        {{0, 0}, {0, 0, 800, 600}, none, {800, 600}},
+        {{0, 0}, {0, 0, 800, 600}, decoration, {792, 566}},
+        {{0, 0}, {0, 0, 1024, 768}, none, {957, 768}},
+        {{0, 0}, {0, 24, 1024, 744}, decoration, {957, 710}},
+        {{0, 0}, {0, 0, 1920, 1080}, decoration, {957, 768}},
+        {{0, 0}, {}, none, {957, 768}},  // no screen: no bound
+        // Stored sizes: kept when they fit, cut to the screen when not, never wider than 957.
+        {{700, 500}, {0, 0, 800, 600}, none, {700, 500}},
+        {{957, 2000}, {0, 0, 1920, 1080}, none, {957, 1080}},
+        {{2000, 400}, {0, 0, 1920, 1080}, none, {957, 400}},
+        {{957, 768}, {1920, 0, 800, 600}, none, {800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMainFrame_::FrameSizeOnScreen(c.stored, c.available, c.margins), c.frame)
+            << c.stored.width() << "x" << c.stored.height() << " on " << c.available.width() << "x"
+            << c.available.height();
+}
+
+// The frame fits the free area of its screen: here on the tests' desktop, then in child processes
+// on small screens, with no stored sizes and with stored sizes larger than the screen. On a small
+// screen the form pane scrolls and the notes pane and the status bar stay in sight.
+TEST_F(HostApp, FrameFitsItsScreen)
+{
+    const bool child = qEnvironmentVariableIsSet("TARSELSA_SCREEN_TEST_CHILD");
+    for (const bool storedLarger : {false, true}) {
+        if (storedLarger) {
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", 957);
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameHeight", 1400);
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", 1300);
+        }
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        flushEvents();
+        const QRect available = frame->screen()->availableGeometry();
+        const QString screen = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
+        const std::string what = screen.toStdString() + (storedLarger ? ", stored larger" : "");
+        EXPECT_TRUE(available.contains(frame->frameGeometry())) << what;
+        const QWidget* inSight[] = {frame->statusBar(), frame->GetNotesView()};
+        for (const QWidget* part : inSight) {
+            EXPECT_TRUE(part->isVisible()) << what;
+            EXPECT_GT(part->height(), 0) << what;
+            EXPECT_TRUE(frame->rect().contains(QRect(part->mapTo(frame, QPoint()), part->size()))) << what;
+        }
+        // The form pane gives up the height the screen lacks: the notes pane keeps more than a line.
+        const bool narrow = available.width() < TTarselSAView_::ControlWidth;
+        if (narrow || available.height() > TMainFrame_::DefaultHeight) {
+            EXPECT_EQ(frame->GetFormView()->verticalScrollBar()->isVisible(), narrow) << what;
+            EXPECT_EQ(frame->GetFormView()->horizontalScrollBar()->isVisible(), narrow) << what;
+        }
+        if (!storedLarger) {
+            EXPECT_GT(frame->GetNotesView()->height(), frame->GetNotesView()->minimumHeight()) << what;
+            EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-on-%1.png").arg(screen)));
+        }
+        app.reset();
+        flushEvents();
+    }
+    if (child)
+        return;
+
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
+        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Small", "width": %1, "height": %2}]})")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .toUtf8());
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("TARSELSA_SCREEN_TEST_CHILD"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=HostApp.FrameFitsItsScreen")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
     }
 }
 
