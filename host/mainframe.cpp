@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QTimer>
+#include <QWindow>
 #include <QMouseEvent>
 #include <QKeyEvent>
 
@@ -254,15 +255,6 @@ QIcon letterIcon(const QString& letters, const QColor& color)
     });
 }
 
-// The tallest frame a stored height may ask for: the desktop's height, at least the default one.
-// The value comes from the user's registry; a height no screen shows left the frame unpaintable.
-int maxFrameHeight()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int desktop = screen ? screen->availableVirtualGeometry().height() : 0;
-    return std::max(desktop, TMainFrame_::DefaultHeight);
-}
-
 }  // namespace
 
 // ---- help mode --------------------------------------------------------------------------------
@@ -335,9 +327,11 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_doc->SetFrame(this);
     setMaximumWidth(MaxWidth);
-    const int w = GetProfileInt(kSettings, "InitialMainFrameWidth", 0);
-    const int h = GetProfileInt(kSettings, "InitialMainFrameHeight", 0);
-    resize(w > 0 ? std::min(w, MaxWidth) : DefaultWidth, h > 0 ? std::min(h, maxFrameHeight()) : DefaultHeight);
+    const QSize stored(GetProfileInt(kSettings, "InitialMainFrameWidth", 0),
+                       GetProfileInt(kSettings, "InitialMainFrameHeight", 0));
+    const QScreen* frameScreen = screen();
+    resize(FrameSizeOnScreen(stored, frameScreen ? frameScreen->availableGeometry() : QRect()));
+    const int screenCut = FrameSizeOnScreen(stored, QRect()).height() - height();
 
     CreateActions();
     CreateMenus();
@@ -349,11 +343,13 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_notes = new TNotesView_(m_doc.get(), m_splitter);
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_notes);
-    // The form pane opens at its stored size; the notes pane takes what is left, at least a line.
+    // The form pane opens at its stored size, less what the screen took from the frame's height;
+    // the notes pane takes what is left, at least a line.
     const int viewWidth = GetProfileInt(kSettings, "InitialTarselSAViewWidth", TTarselSAView_::ControlWidth);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
     m_viewSize = QSize(viewWidth > 0 ? std::min(viewWidth, MaxWidth) : TTarselSAView_::ControlWidth,
-                       viewHeight > 0 ? std::min(viewHeight, height()) : TTarselSAView_::ControlHeight);
+                       std::clamp((viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight) - screenCut, 1,
+                                  height()));
     m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + 2 * m_notes->frameWidth() + 4);
     m_splitter->setSizes({m_viewSize.height(), 1});
     m_splitter->setStretchFactor(0, 0);
@@ -383,6 +379,38 @@ TMainFrame_::~TMainFrame_()
     if (auto* app = TTarselSAApp_::Instance())
         app->RemoveFrame(this);
     m_doc->SetFrame(nullptr);
+}
+
+QSize TMainFrame_::FrameSizeOnScreen(QSize stored, const QRect& available, const QMargins& margins)
+{
+    QSize size(stored.width() > 0 ? std::min(stored.width(), MaxWidth) : DefaultWidth,
+               stored.height() > 0 ? stored.height() : DefaultHeight);
+    if (!available.isEmpty())
+        size = size.boundedTo(available.marginsRemoved(margins).size()).expandedTo(QSize(1, 1));
+    return size;
+}
+
+// The window system's frame may be known only once it has placed the shown window: until then
+// every move or resize fits the frame again.
+void TMainFrame_::FitToScreen()
+{
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!margins.isNull())
+        m_fitPending = false;
+    const QScreen* frameScreen = screen();
+    if (!frameScreen)
+        return;
+    const QSize fitted = FrameSizeOnScreen(size(), frameScreen->availableGeometry(), margins);
+    if (fitted == size())
+        return;
+    // The form pane gives up the height, not the notes pane.
+    QList<int> panes = m_splitter->sizes();
+    const int cut = height() - fitted.height();
+    resize(fitted);
+    if (cut > 0 && panes.size() == 2) {
+        panes[0] = std::max(1, panes[0] - cut);
+        m_splitter->setSizes(panes);
+    }
 }
 
 bool TMainFrame_::InitialUpdateFrame()
@@ -804,7 +832,11 @@ bool TMainFrame_::event(QEvent* event)
         event->accept();
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (m_fitPending && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+        FitToScreen();
+    return handled;
 }
 
 void TMainFrame_::dragEnterEvent(QDragEnterEvent* event)

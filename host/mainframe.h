@@ -54,6 +54,10 @@ public:
     static constexpr int DefaultHeight = 768;
     static constexpr int MaxWidth = 957;
 
+    // The frame's size for a stored size (0: the default) on a screen whose free area is
+    // `available` (no bound when it is empty); `margins` is what the window system's frame adds.
+    static QSize FrameSizeOnScreen(QSize stored, const QRect& available, const QMargins& margins = {});
+
     // Takes the document; builds toolbar, status bar, splitter and views (not yet shown).
     explicit TMainFrame_(std::unique_ptr<TTarselSADoc_> doc);
     ~TMainFrame_() override;
@@ -95,6 +99,8 @@ private:
     void CreateStatusBar();
     void UpdateRecentFilesMenu();
     void SaveWindowSizes();
+    // Shrinks the frame into the free area of its screen.
+    void FitToScreen();
     QAction* AddAction(int id, const QString& text, const QString& prompt, const QKeySequence& key = {});
     void SwitchPane(bool next);
 
@@ -111,4 +117,5 @@ private:
     std::map<int, QAction*> m_actions;
     bool m_closing = false;
     bool m_skipPrompt = false;
+    bool m_fitPending = true;  // not yet fitted with the window system's frame around it
 };

@@ -54,6 +54,16 @@ bool hasExtension(const QString& path, const char* ext)
     return extensionOf(path).compare(QLatin1String(ext), Qt::CaseInsensitive) == 0;
 }
 
+// The template's extension (".dmp" or ".tsl") the path ends in, in any case; empty for none.
+QString filterExtensionOf(const QString& path)
+{
+    const QString ext = extensionOf(path);
+    for (const QString& known : TTarselSADocTemplate_::FilterExtensions())
+        if (ext.compare(known, Qt::CaseInsensitive) == 0)
+            return known;
+    return {};
+}
+
 QWidget* frameOf(const TTarselSADoc_* doc)
 {
     return doc ? static_cast<QWidget*>(doc->GetFrame()) : nullptr;
@@ -503,10 +513,7 @@ TTarselSADocTemplate_::TConfidence_ TTarselSADocTemplate_::MatchDocType(const QS
             return yesAlreadyOpen;
         }
     }
-    for (const QString& ext : FilterExtensions())
-        if (hasExtension(path, ext.toLatin1().constData()))
-            return yesAttemptNative;
-    return maybeForeign;
+    return filterExtensionOf(path).isEmpty() ? maybeForeign : yesAttemptNative;
 }
 
 std::vector<TTarselSADoc_*> TTarselSADocTemplate_::Documents() const
@@ -585,6 +592,34 @@ TTarselSADocManager_::TFileNameHook_& fileNameHook()
     static TTarselSADocManager_::TFileNameHook_ hook;
     return hook;
 }
+
+std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
+    const TTarselSADocManager_::TFileNameRequest_& request)
+{
+    QWidget* parent = QApplication::activeWindow();
+    if (auto* app = TTarselSAApp_::Instance(); !parent && app)
+        parent = app->GetMainWindow();
+    // The dialog shows each filter's name as it stands; the patterns it filters by follow hidden.
+    QStringList filters;
+    for (const QString& name : request.filters) {
+        const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
+                                 : name == text::DumpFilter ? QStringLiteral("*.dmp")
+                                                            : QStringLiteral("*.tsl");
+        filters << name + QStringLiteral(" (") + patterns + u')';
+    }
+    const QString filter = filters.join(QStringLiteral(";;"));
+    QString selected = filters.value(request.filterIndex);
+    const auto options = QFileDialog::HideNameFilterDetails;
+    const QString path =
+        request.save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"), request.proposedName,
+                                                    filter, &selected, options)
+                     : QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), request.proposedName, filter,
+                                                    &selected, options);
+    if (path.isEmpty())
+        return std::nullopt;
+    return TTarselSADocManager_::TFileNameAnswer_{path, std::max<int>(0, filters.indexOf(selected))};
+}
+
 }  // namespace
 
 TTarselSADocManager_::TFileNameHook_ TTarselSADocManager_::SetFileNameHook(TFileNameHook_ hook)
@@ -602,50 +637,34 @@ TTarselSADocManager_::TFileNameRequest_ TTarselSADocManager_::MakeRequest(bool s
         return request;
     }
     request.filters = {text::DumpFilter, text::ParamFilter};
-    if (hasExtension(proposed, ".dmp")) {
-        request.proposedName.chop(4);
-        request.filterIndex = 0;
-    } else if (hasExtension(proposed, ".tsl")) {
-        request.proposedName.chop(4);
-        request.filterIndex = 1;
-    }
+    // The name is shown with the preselected filter's extension, so that a dot inside it (the
+    // title "Zelvar 2.0") is not taken for an extension the dialog replaces.
+    const QString ext = filterExtensionOf(proposed);
+    request.filterIndex = std::max<int>(0, TTarselSADocTemplate_::FilterExtensions().indexOf(ext));
+    request.proposedName.chop(ext.size());
+    request.proposedName += TTarselSADocTemplate_::FilterExtensions().at(request.filterIndex);
     return request;
+}
+
+QString TTarselSADocManager_::SavePath(const TFileNameAnswer_& answer)
+{
+    if (!filterExtensionOf(answer.path).isEmpty())
+        return answer.path;
+    const QStringList& extensions = TTarselSADocTemplate_::FilterExtensions();
+    return answer.path + extensions.value(answer.filterIndex, extensions.constFirst());
 }
 
 std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const QString& proposed) const
 {
     const TFileNameRequest_ request = MakeRequest(save, proposed);
+    std::optional<TFileNameAnswer_> answer;
     if (const auto& hook = fileNameHook())
-        return hook(request);
-
-    QWidget* parent = QApplication::activeWindow();
-    if (auto* app = TTarselSAApp_::Instance(); !parent && app)
-        parent = app->GetMainWindow();
-    // The dialog shows each filter's name as it stands; the patterns it filters by follow hidden.
-    QStringList filters;
-    for (const QString& name : request.filters) {
-        const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
-                                 : name == text::DumpFilter ? QStringLiteral("*.dmp")
-                                                            : QStringLiteral("*.tsl");
-        filters << name + QStringLiteral(" (") + patterns + u')';
-    }
-    const QString filter = filters.join(QStringLiteral(";;"));
-    QString selected = filters.value(request.filterIndex);
-    const auto options = QFileDialog::HideNameFilterDetails;
-    QString path;
-    if (save) {
-        path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"), request.proposedName, filter,
-                                            &selected, options);
-        // A name without an extension takes the one of the chosen filter.
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += selected.startsWith(text::ParamFilter) ? QStringLiteral(".tsl") : QStringLiteral(".dmp");
-    } else {
-        path = QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), request.proposedName, filter,
-                                            &selected, options);
-    }
-    if (path.isEmpty())
+        answer = hook(request);
+    else
+        answer = runFileDialog(request);
+    if (!answer || answer->path.isEmpty())
         return std::nullopt;
-    return path;
+    return save ? SavePath(*answer) : answer->path;
 }
 
 bool TTarselSADocManager_::RegisterShellFileTypes()

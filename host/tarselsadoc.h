@@ -154,17 +154,25 @@ class TTarselSADocManager_ {
 public:
     struct TFileNameRequest_ {
         bool save = false;
-        QString proposedName;  // shown name (for a save: without .dmp/.tsl)
+        QString proposedName;  // shown name (for a save: with the preselected filter's extension)
         QStringList filters;
         int filterIndex = 0;  // preselected filter, 0-based
     };
-    // Stands in for the file dialogs (tests): answers the chosen path, or nullopt for Cancel.
-    using TFileNameHook_ = std::function<std::optional<QString>(const TFileNameRequest_&)>;
+    // What the dialog gives back: the name as typed or picked and the filter chosen.
+    struct TFileNameAnswer_ {
+        QString path;
+        int filterIndex = 0;
+    };
+    // Stands in for the file dialogs (tests): answers the dialog's result, or nullopt for Cancel.
+    using TFileNameHook_ = std::function<std::optional<TFileNameAnswer_>(const TFileNameRequest_&)>;
     static TFileNameHook_ SetFileNameHook(TFileNameHook_ hook);
 
-    // The open or save dialog; nullopt when cancelled.
+    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl.
     std::optional<QString> DoPromptFileName(bool save, const QString& proposed) const;
     static TFileNameRequest_ MakeRequest(bool save, const QString& proposed);
+    // The path a save dialog's answer saves to: a name ending in .dmp or .tsl as it stands, any
+    // other name (such as "obj 1.5") with the extension of the save filter chosen.
+    static QString SavePath(const TFileNameAnswer_& answer);
 
     // File types of the template's extensions ("TarselSA.MemoryMapDump.DMP" and ".TSL") in the
     // classes hive; values written only when they differ.

@@ -83,11 +83,11 @@ TEST(HostHelpers, NotesLineBreaks)
 TEST(HostHelpers, SaveDialogProposal)
 {
     auto r = TTarselSADocManager_::MakeRequest(true, "/tmp/a.TSL");
-    EXPECT_EQ(r.proposedName, "/tmp/a");
+    EXPECT_EQ(r.proposedName, "/tmp/a.tsl");
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.filters.size(), 2);
     r = TTarselSADocManager_::MakeRequest(true, "dump.dmp");
-    EXPECT_EQ(r.proposedName, "dump");
+    EXPECT_EQ(r.proposedName, "dump.dmp");
     EXPECT_EQ(r.filterIndex, 0);
     r = TTarselSADocManager_::MakeRequest(false, {});
     EXPECT_EQ(r.filters, QStringList({QStringLiteral("Файлы ПО \"Tarsel-SA\" 3.x (*.dmp, *.tsl)"),
@@ -234,6 +234,62 @@ TEST_F(HostApp, DumpSaveAndReopen)
     EXPECT_EQ(reopened->GetTitle(), "B.DMP");
     EXPECT_FALSE(reopened->IsModified());
     EXPECT_EQ(app->Frames().size(), 2u);
+}
+
+// Device titles hold dots: Save As proposes the title with the filter's extension, and a typed
+// name that does not end in .dmp or .tsl takes the extension of the filter chosen.
+TEST_F(HostApp, SaveAsKeepsTheDotsInANameAndAddsTheFiltersExtension)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const struct {
+        const char* title;
+        const char* proposed;
+    } proposals[] = {
+        {"Zelvar 2.0", "Zelvar 2.0.dmp"},
+        {"Pindrel GSM 1.2", "Pindrel GSM 1.2.dmp"},
+        {"Тестовое устройство", "Тестовое устройство.dmp"},
+    };
+    for (const auto& c : proposals) {
+        doc->SetTitle(QString::fromUtf8(c.title));
+        fileAnswers.push_back(std::nullopt);
+        EXPECT_FALSE(doc->DoFileSave());
+        EXPECT_EQ(requests.back().proposedName.toStdString(), c.proposed);
+        EXPECT_EQ(requests.back().filterIndex, 0);
+    }
+
+    const struct {
+        const char* typed;
+        int filter;  // 0 .dmp, 1 .tsl
+        const char* saved;
+        bool dump;  // saved as an image, else as a parameter set
+    } names[] = {
+        {"obj 1.5", 0, "obj 1.5.dmp", true},
+        {"obj 1.5", 1, "obj 1.5.tsl", false},
+        {"plain", 1, "plain.tsl", false},
+        {"Zelvar 2.0.dmp", 0, "Zelvar 2.0.dmp", true},
+        // A name's own extension wins over the filter.
+        {"set.TSL", 0, "set.TSL", false},
+        {"image.dmp", 1, "image.dmp", true},
+    };
+    for (const auto& c : names) {
+        const QString saved = path(QString::fromUtf8(c.saved));
+        answerFile(path(QString::fromUtf8(c.typed)), c.filter);
+        ASSERT_TRUE(doc->DoSave(QString())) << c.typed;
+        EXPECT_EQ(doc->GetPathName().toStdString(), saved.toStdString());
+        const QByteArray bytes = readFile(saved);
+        if (c.dump) {
+            ASSERT_EQ(bytes.size(), 256) << c.saved;
+            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);
+        } else {
+            EXPECT_TRUE(bytes.contains('=')) << c.saved;
+        }
+    }
+    EXPECT_TRUE(boxes->boxes().empty());
+    // Saved once, the document proposes its path.
+    fileAnswers.push_back(std::nullopt);
+    EXPECT_FALSE(doc->DoSave(QString()));
+    EXPECT_EQ(requests.back().proposedName, path("image.dmp"));
 }
 
 TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
@@ -549,8 +605,7 @@ TEST_F(HostApp, AbsurdStoredSizesStillGiveAFrameThatPaints)
     frame->show();
     flushEvents();
     EXPECT_LE(frame->width(), TMainFrame_::MaxWidth);
-    EXPECT_LE(frame->height(), std::max(TMainFrame_::DefaultHeight,
-                                        QGuiApplication::primaryScreen()->availableVirtualGeometry().height()));
+    EXPECT_TRUE(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
     EXPECT_LT(frame->GetFormView()->height(), frame->height());
     EXPECT_FALSE(frame->grab().isNull());
 }
@@ -585,6 +640,93 @@ TEST_F(HostApp, FormPaneOpensAtTheStoredViewSize)
         EXPECT_GT(frame->GetNotesView()->height(), 0);
         app.reset();
         flushEvents();
+    }
+}
+
+TEST(HostHelpers, FrameSizeOnScreen)
+{
+    const QMargins none, decoration(4, 30, 4, 4);
+    const struct {
+        QSize stored;  // 0: none
+        QRect available;
+        QMargins margins;
+        QSize frame;
+    } cases[] = {
+        {{0, 0}, {0, 0, 800, 600}, none, {800, 600}},
+        {{0, 0}, {0, 0, 800, 600}, decoration, {792, 566}},
+        {{0, 0}, {0, 0, 1024, 768}, none, {957, 768}},
+        {{0, 0}, {0, 24, 1024, 744}, decoration, {957, 710}},
+        {{0, 0}, {0, 0, 1920, 1080}, decoration, {957, 768}},
+        {{0, 0}, {}, none, {957, 768}},  // no screen: no bound
+        // Stored sizes: kept when they fit, cut to the screen when not, never wider than 957.
+        {{700, 500}, {0, 0, 800, 600}, none, {700, 500}},
+        {{957, 2000}, {0, 0, 1920, 1080}, none, {957, 1080}},
+        {{2000, 400}, {0, 0, 1920, 1080}, none, {957, 400}},
+        {{957, 768}, {1920, 0, 800, 600}, none, {800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMainFrame_::FrameSizeOnScreen(c.stored, c.available, c.margins), c.frame)
+            << c.stored.width() << "x" << c.stored.height() << " on " << c.available.width() << "x"
+            << c.available.height();
+}
+
+// The frame fits the free area of its screen: here on the tests' desktop, then in child processes
+// on small screens, with no stored sizes and with stored sizes larger than the screen. On a small
+// screen the form pane scrolls and the notes pane and the status bar stay in sight.
+TEST_F(HostApp, FrameFitsItsScreen)
+{
+    const bool child = qEnvironmentVariableIsSet("TARSELSA_SCREEN_TEST_CHILD");
+    for (const bool storedLarger : {false, true}) {
+        if (storedLarger) {
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", 957);
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameHeight", 1400);
+            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", 1300);
+        }
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        flushEvents();
+        const QRect available = frame->screen()->availableGeometry();
+        const QString screen = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
+        const std::string what = screen.toStdString() + (storedLarger ? ", stored larger" : "");
+        EXPECT_TRUE(available.contains(frame->frameGeometry())) << what;
+        const QWidget* inSight[] = {frame->statusBar(), frame->GetNotesView()};
+        for (const QWidget* part : inSight) {
+            EXPECT_TRUE(part->isVisible()) << what;
+            EXPECT_GT(part->height(), 0) << what;
+            EXPECT_TRUE(frame->rect().contains(QRect(part->mapTo(frame, QPoint()), part->size()))) << what;
+        }
+        // The form pane gives up the height the screen lacks: the notes pane keeps more than a line.
+        const bool narrow = available.width() < TTarselSAView_::ControlWidth;
+        if (narrow || available.height() > TMainFrame_::DefaultHeight) {
+            EXPECT_EQ(frame->GetFormView()->verticalScrollBar()->isVisible(), narrow) << what;
+            EXPECT_EQ(frame->GetFormView()->horizontalScrollBar()->isVisible(), narrow) << what;
+        }
+        if (!storedLarger) {
+            EXPECT_GT(frame->GetNotesView()->height(), frame->GetNotesView()->minimumHeight()) << what;
+            EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-on-%1.png").arg(screen)));
+        }
+        app.reset();
+        flushEvents();
+    }
+    if (child)
+        return;
+
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
+        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Small", "width": %1, "height": %2}]})")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .toUtf8());
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("TARSELSA_SCREEN_TEST_CHILD"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=HostApp.FrameFitsItsScreen")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
     }
 }
 

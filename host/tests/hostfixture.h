@@ -92,11 +92,12 @@ protected:
         help = std::make_unique<platform::ui::HelpRecorder>();
         m_previousHook = TTarselSADocManager_::SetFileNameHook([this](const TTarselSADocManager_::TFileNameRequest_& r) {
             requests.push_back(r);
-            std::optional<QString> answer;
+            std::optional<TTarselSADocManager_::TFileNameAnswer_> answer;
             if (fileAnswers.empty()) {
                 ADD_FAILURE() << "unexpected file dialog";
             } else {
-                answer.swap(fileAnswers.front());
+                if (const auto& a = fileAnswers.front())
+                    answer = TTarselSADocManager_::TFileNameAnswer_{a->path, a->filter < 0 ? r.filterIndex : a->filter};
                 fileAnswers.pop_front();
             }
             return answer;
@@ -182,7 +183,8 @@ protected:
             dlg->accept();
         });
     }
-    void answerFile(const QString& p) { fileAnswers.push_back(p); }
+    // The next file dialog gives `p` with the filter `filter` chosen (-1: the one preselected).
+    void answerFile(const QString& p, int filter = -1) { fileAnswers.push_back(FileAnswer{p, filter}); }
 
     TMainFrame_* mainFrame() const { return app ? app->GetMainWindow() : nullptr; }
     TTarselSADoc_* mainDoc() const { return mainFrame() ? mainFrame()->GetDocument() : nullptr; }
@@ -204,7 +206,11 @@ protected:
     std::unique_ptr<platform::ui::ModalDialogScript> dialogs;
     std::unique_ptr<platform::ui::HelpRecorder> help;
     std::unique_ptr<TTarselSAApp_> app;
-    std::deque<std::optional<QString>> fileAnswers;
+    struct FileAnswer {
+        QString path;
+        int filter = -1;
+    };
+    std::deque<std::optional<FileAnswer>> fileAnswers;  // nullopt: Cancel
     std::vector<TTarselSADocManager_::TFileNameRequest_> requests;
     void* m_testDevice = nullptr;
     bool m_hasBlank = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 // The font library keeps its configuration until the process ends; that is not ours to free.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
@@ -12,7 +13,10 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The headless window system shows one 1920 x 1080 screen, room for a frame at its full size.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARSELSA_TEST_SCREEN_CONFIG, 1);
     setenv("TARSELSA_TEST_OUTPUT", TARSELSA_TEST_OUTPUT_DIR, 0);
     setenv("TARSELSA_BIN_DIR", TARSELSA_BIN_DIR_PATH, 0);
     setenv("TARSELSA_LIB_DIR", TARSELSA_LIB_DIR_PATH, 0);
