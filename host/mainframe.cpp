@@ -832,9 +832,11 @@ bool TMainFrame_::event(QEvent* event)
         event->accept();
         return true;
     }
-    const bool handled = QMainWindow::event(event);
+    // Read before the base handles it: a deferred delete ends this object there.
     const QEvent::Type type = event->type();
-    if (m_fitPending && isVisible() && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize))
+    const bool placed = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
+    const bool handled = QMainWindow::event(event);
+    if (placed && m_fitPending && isVisible())
         FitToScreen();
     return handled;
 }
