@@ -15,6 +15,7 @@
 #include "eepromimage/programmatorsession.h"
 #include "eepromimage/programmatorsessiondlg.h"
 #include "eepromimage/timer.h"
+#include "platform/base/clock.h"
 #include "platform/ui/render.h"
 #include "testsupport.h"
 
@@ -212,6 +213,28 @@ TEST_F(Session, InProgressReplyThenAck)
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_EQ(programmer.commands(2).size(), 1u);  // one attempt
     EXPECT_EQ(image.GetSize(), 256);
+}
+
+// A programmer that keeps answering in-progress: the command fails once it has heard nothing else
+// for 60 s, on the test clock that a second passes on at every look.
+TEST_F(Session, EndlessInProgressRepliesFailTheCommand)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingForever, "2:10"));
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    std::uint64_t now = 0;
+    platform::setClockForTests([&] {
+        if (now > 120000)
+            programmer.sim().stop();  // without a bound the wait would never end
+        return now += 1000;
+    });
+    const std::string text = crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); });
+    platform::setClockForTests({});
+    EXPECT_EQ(text, kNoReply);
+    EXPECT_GE(now, 1000u + 60000u);
+    EXPECT_LE(now, 1000u + 62000u);
+    EXPECT_EQ(programmer.commands(2).size(), 1u);
 }
 
 TEST_F(Session, DamagedAndMissingRepliesAreRetried)
