@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/clock.h"
+
 namespace {
 
 using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
@@ -125,17 +127,19 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
     // may have left a copy of the command behind that the programmer answers after a long silence.
     bool longSilencePossible = false;
+    TCommandTrace_ command;
     while (attempts < max_num_Tries) {
         ++attempts;
         TAttemptTrace_ trace;
         std::unique_ptr<TTarsel2PCFrame_> reply;
         try {
-            reply = TryExecuteCommand(frame, trace);
+            reply = TryExecuteCommand(frame, trace, command);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
         longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
         if (!reply)
             continue;
+        command.executingSinceMs.reset();
         kept = std::move(reply);
         if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
             break;
@@ -175,7 +179,8 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 }
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
-                                                                           TAttemptTrace_& trace)
+                                                                           TAttemptTrace_& trace,
+                                                                           TCommandTrace_& command)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
@@ -199,6 +204,12 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
             while (isStatus(*reply, ACK_EXECUTING)) {
                 trace.mayBeExecuting = true;
+                // A programmer that never gets done is as good as one that does not answer.
+                const std::uint64_t now = platform::monotonicMilliseconds();
+                if (!command.executingSinceMs)
+                    command.executingSinceMs = now;
+                else if (now - *command.executingSinceMs >= ExecutingLimitMs)
+                    throw TCrashError(kNoReply);
                 const std::size_t consumed = reply->GetConsumedLength();
                 std::memmove(buffer, buffer + consumed, held - consumed);
                 held -= consumed;

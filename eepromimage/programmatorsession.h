@@ -2,8 +2,10 @@
 // One open link to the hardware programmer: the port, the programmer's version record, and
 // commands run one at a time as synchronous exchanges with retries.
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "eepromimage/frames.h"
@@ -50,6 +52,8 @@ public:
     static constexpr unsigned ReplyTimeoutMs = 1500;
     static constexpr unsigned ExecutingTimeoutMs = 10000;
     static constexpr unsigned IntervalTimeoutMs = 100;
+    // A command that has heard nothing but in-progress replies for this long fails.
+    static constexpr unsigned ExecutingLimitMs = 60000;
     // A line that never falls quiet for this long is unusable.
     static constexpr unsigned DrainLimitMs = max_num_Tries * (ExecutingTimeoutMs + ReplyTimeoutMs);
     static unsigned WireTimeMs(std::size_t bytes);
@@ -60,10 +64,16 @@ private:
         bool silent = true;          // not a byte arrived
         bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
     };
+    // What the command has heard so far, over its attempts.
+    struct TCommandTrace_ {
+        // When the in-progress replies began that no other reply has followed yet.
+        std::optional<std::uint64_t> executingSinceMs;
+    };
 
     void RequestProgrammatorVersion();
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
-    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace);
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace,
+                                                        TCommandTrace_& command);
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
     // among the discarded bytes allows the silence of an execution before the next byte.
     void DrainLine(unsigned quietMs);

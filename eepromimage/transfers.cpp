@@ -1,5 +1,6 @@
 // Whole-image transfers between the image and a device or the programmer's memory.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,9 @@ const char kZeroSector[] = "Программатор сообщил нулево
 const char kBadImageSize[] = "Размер карты памяти не соответствует ни одному типу EEPROM!!!";
 const char kShortSector[] = "Ошибка чтения сектора карты памяти устройства!!!";
 const char kVerifyFailed[] = "Ошибка верификации записи карты памяти!!!";
+
+// Every EEPROM's size is a multiple of this.
+constexpr unsigned long kEepromSizeStep = 128;
 
 // Bytes per exchange: at most the programmer's maximum, at most 255; a programmer reporting 0
 // could never move a byte and is refused.
@@ -74,9 +78,27 @@ void TEepromImage_::ReadSectors(TProgrammatorSession_& session, TEEPROMType_ typ
     progress.SetProgressPosition(0);
 
     unsigned long address = 0;
+    // The end of the last sector refused: the EEPROM ends before it, so a sector reaching it is
+    // refused too and is not asked for.
+    unsigned long refusedEnd = ULONG_MAX;
+    auto readSector = [&](unsigned char n) -> std::unique_ptr<const TEEPROMSectorReply_> {
+        if (address + n >= refusedEnd)
+            return nullptr;
+        std::unique_ptr<const TEEPROMSectorReply_> reply = session.ReadSector(address, n);
+        if (!reply)
+            refusedEnd = address + n;
+        return reply;
+    };
     while (address < size) {
-        const auto n = static_cast<unsigned char>(std::min<unsigned long>(sector, size - address));
-        const std::unique_ptr<const TEEPROMSectorReply_> reply = session.ReadSector(address, n);
+        auto n = static_cast<unsigned char>(std::min<unsigned long>(sector, size - address));
+        std::unique_ptr<const TEEPROMSectorReply_> reply = readSector(n);
+        // A refused sector that runs past the next possible end of the EEPROM may still hold its
+        // last bytes: those up to that end are asked for on their own.
+        const unsigned long nextEnd = (address / kEepromSizeStep + 1) * kEepromSizeStep;
+        if (!reply && nextEnd < address + n) {
+            n = static_cast<unsigned char>(nextEnd - address);
+            reply = readSector(n);
+        }
         if (!reply) {
             // The EEPROM ends here. Not a single byte means there is no EEPROM at all.
             if (address == 0 && noBytesFails)

@@ -35,16 +35,19 @@ protected:
         m_sim.reset();
     }
 
-    // A simulator on COM`port` holding `device` as the device's EEPROM.
-    progsim::PtySimulator& startSimulator(int port, progsim::Bytes device, std::vector<progsim::Fault> faults = {})
+    // A simulator on COM`port` holding `device` as the device's EEPROM. The programmer supports
+    // the EEPROM types up to the device's size (types 0..n), or with allTypes its default ones.
+    progsim::PtySimulator& startSimulator(int port, progsim::Bytes device, std::vector<progsim::Fault> faults = {},
+                                          bool allTypes = false)
     {
         progsim::Config config;
         config.faults = std::move(faults);
-        // The programmer supports the EEPROM types up to the device's size (types 0..n).
-        int type = 1;
-        while (progsim::typeSize(type) < device.size())
-            ++type;
-        config.version = progsim::makeVersion((2ull << type) - 1, 255, 1);
+        if (!allTypes) {
+            int type = 1;
+            while (progsim::typeSize(type) < device.size())
+                ++type;
+            config.version = progsim::makeVersion((2ull << type) - 1, 255, 1);
+        }
         config.device = std::move(device);
         m_sim = std::make_unique<progsim::PtySimulator>(config);
         std::string error;
@@ -122,7 +125,8 @@ TEST_F(EndToEnd, NewPlaceholderSaveDumpAndReopen)
 TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
 {
     startedApp(kBlankTitle);
-    auto& sim = startSimulator(3, signedImage(256));
+    // Read as the largest type, the device's EEPROM ends inside a sector.
+    auto& sim = startSimulator(3, signedImage(256), {}, true);
     app->SetSerialPort(3);
     EXPECT_EQ(mainFrame()->PaneText(1), "COM3");
 

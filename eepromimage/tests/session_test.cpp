@@ -15,6 +15,7 @@
 #include "eepromimage/programmatorsession.h"
 #include "eepromimage/programmatorsessiondlg.h"
 #include "eepromimage/timer.h"
+#include "platform/base/clock.h"
 #include "platform/ui/render.h"
 #include "testsupport.h"
 
@@ -147,16 +148,39 @@ TEST_F(Session, SplitsIntoSectors)
     }
 }
 
-TEST_F(Session, ReadEndsWhereTheEepromStopsAnswering)
+// Read as type 7, a device ends the read exactly at its size whatever the sector size: a refused
+// sector that runs past a multiple of 128 gives the bytes up to it on their own, and a sector
+// reaching beyond a refused one is not asked for. A read that meets no end asks for nothing more.
+TEST_F(Session, ReadEndsExactlyWhereTheEepromEnds)
 {
-    SimulatedProgrammer programmer(deviceConfig(512, 0xFF, 16));  // read as type 7
-    TEepromImage_ image;
-    image.ReadFromDevice(kPort, 1);
-    EXPECT_EQ(image.GetSize(), 512);
-    EXPECT_EQ(bytesOf(image), programmer.sim().device());
-    const auto reads = programmer.commands(3);
-    ASSERT_EQ(reads.size(), 32u + 10u);  // ten attempts at the first missing sector
-    EXPECT_EQ(address(reads.back()), 512u);
+    struct Case {
+        std::size_t device;
+        std::uint32_t maxSector;  // 255: the simulator's default
+        std::size_t reads;        // read commands, ten for each refused sector
+        std::size_t readsAtEnd;   // of them at the device's size
+    };
+    const Case cases[] = {
+        {128, 255, 10 + 1, 0},          // 0+255 refused, 0+128; 128+128 reaches the refused end
+        {256, 255, 1 + 10 + 1 + 10, 10},  // 255+255 refused, 255+1, 256+128 refused
+        {512, 255, 2 + 10 + 1 + 10, 10},  // 510+255 refused, 510+2, 512+128 refused
+        {2048, 255, 8 + 10 + 1 + 10, 10}, // 2040+255 refused, 2040+8, 2048+128 refused
+        {8192, 255, 33, 0},
+        {512, 16, 32 + 10, 10},
+        {512, 1000, 2 + 10 + 1 + 10, 10},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.device) + " bytes, sectors up to " + std::to_string(c.maxSector);
+        SimulatedProgrammer programmer(deviceConfig(c.device, 0xFF, c.maxSector));
+        TEepromImage_ image;
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), "") << name;
+        EXPECT_EQ(bytesOf(image), programmer.sim().device()) << name;
+        const auto reads = programmer.commands(3);
+        EXPECT_EQ(reads.size(), c.reads) << name;
+        std::size_t atEnd = 0;
+        for (const progsim::Received& r : reads)
+            atEnd += address(r) == c.device;
+        EXPECT_EQ(atEnd, c.readsAtEnd) << name;
+    }
 }
 
 TEST_F(Session, NoEepromAtAllFailsTheRead)
@@ -189,6 +213,28 @@ TEST_F(Session, InProgressReplyThenAck)
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_EQ(programmer.commands(2).size(), 1u);  // one attempt
     EXPECT_EQ(image.GetSize(), 256);
+}
+
+// A programmer that keeps answering in-progress: the command fails once it has heard nothing else
+// for 60 s, on the test clock that a second passes on at every look.
+TEST_F(Session, EndlessInProgressRepliesFailTheCommand)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingForever, "2:10"));
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    std::uint64_t now = 0;
+    platform::setClockForTests([&] {
+        if (now > 120000)
+            programmer.sim().stop();  // without a bound the wait would never end
+        return now += 1000;
+    });
+    const std::string text = crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); });
+    platform::setClockForTests({});
+    EXPECT_EQ(text, kNoReply);
+    EXPECT_GE(now, 1000u + 60000u);
+    EXPECT_LE(now, 1000u + 62000u);
+    EXPECT_EQ(programmer.commands(2).size(), 1u);
 }
 
 TEST_F(Session, DamagedAndMissingRepliesAreRetried)

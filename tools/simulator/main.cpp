@@ -54,6 +54,8 @@ const char kUsage[] =
     "  --break CMD[:COUNT[:AFTER]]            a reply byte in mid-frame arrives as 0xFE (try with --pace)\n"
     "  --executing-lost CMD:MS[:COUNT[:AFTER]]     execute MS long; the in-progress status is lost\n"
     "  --executing-damaged CMD:MS[:COUNT[:AFTER]]  the same with the in-progress status damaged\n"
+    "  --executing-forever CMD:MS[:COUNT[:AFTER]]  answer 'still executing' every MS ms for ever and\n"
+    "                         never the reply (commands behind it get no answer either)\n"
     "  --short-sector [COUNT[:AFTER]]         sector replies one byte short\n"
     "  --lying-write [COUNT[:AFTER]]          sector writes acknowledged but not stored\n"
     "  --hangup-after N       close the line when command N+1 arrives\n"
@@ -189,6 +191,8 @@ int main(int argc, char** argv)
             fault(progsim::Fault::Kind::ExecutingLost, value("--executing-lost"));
         } else if (arg == "--executing-damaged") {
             fault(progsim::Fault::Kind::ExecutingDamaged, value("--executing-damaged"));
+        } else if (arg == "--executing-forever") {
+            fault(progsim::Fault::Kind::ExecutingForever, value("--executing-forever"));
         } else if (arg == "--short-sector") {
             fault(progsim::Fault::Kind::ShortSector, optionalValue());
         } else if (arg == "--lying-write") {

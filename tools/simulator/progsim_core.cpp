@@ -148,7 +148,7 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
         }
         f.command = static_cast<int>(v[i++]);
         const bool executing = kind == Fault::Kind::Executing || kind == Fault::Kind::ExecutingLost ||
-                               kind == Fault::Kind::ExecutingDamaged;
+                               kind == Fault::Kind::ExecutingDamaged || kind == Fault::Kind::ExecutingForever;
         if (kind == Fault::Kind::Nack || executing) {
             if (i >= v.size()) {
                 *error = "'" + text + "' lacks its second number";
@@ -157,6 +157,10 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
             (kind == Fault::Kind::Nack ? f.status : f.delayMs) = static_cast<int>(v[i++]);
             if (kind == Fault::Kind::Nack && f.status > 255) {
                 *error = "status out of range in '" + text + "'";
+                return false;
+            }
+            if (kind == Fault::Kind::ExecutingForever && f.delayMs == 0) {
+                *error = "the interval must be at least 1 ms in '" + text + "'";
                 return false;
             }
         }
@@ -260,17 +264,21 @@ void Programmer::handleFrame(const Bytes& raw, std::vector<Output>& out)
 
     if (m_config.hangupAfter >= 0 && m_log.size() > static_cast<std::size_t>(m_config.hangupAfter)) {
         m_hungUp = true;
-        out.push_back(Output{{}, 0, true});
+        out.push_back(Output{{}, 0, true, 0});
         return;
     }
     if (m_config.silent)
         return;
     if (!command.intact) {
-        out.push_back(Output{statusFrame(kNackChecksum), 0, false});
+        out.push_back(Output{statusFrame(kNackChecksum), 0, false, 0});
         return;
     }
     if (takeFault(Fault::Kind::Drop, command.code))
         return;
+    if (Fault* forever = takeFault(Fault::Kind::ExecutingForever, command.code)) {
+        out.push_back(Output{statusFrame(kExecuting), 0, false, forever->delayMs});
+        return;
+    }
     Reply reply;
     if (Fault* nack = takeFault(Fault::Kind::Nack, command.code)) {
         reply = {kStatusReply, Bytes{static_cast<std::uint8_t>(nack->status)}};
@@ -285,15 +293,15 @@ void Programmer::handleFrame(const Bytes& raw, std::vector<Output>& out)
         frame[frame.size() / 2] = kEnd;  // never the start byte nor the end byte of a frame
     int delay = 0;
     if (Fault* executing = takeFault(Fault::Kind::Executing, command.code)) {
-        out.push_back(Output{statusFrame(kExecuting), 0, false});
+        out.push_back(Output{statusFrame(kExecuting), 0, false, 0});
         delay = executing->delayMs;
     } else if (Fault* damaged = takeFault(Fault::Kind::ExecutingDamaged, command.code)) {
-        out.push_back(Output{encode(kStatusReply, Bytes{kExecuting}, 1), 0, false});
+        out.push_back(Output{encode(kStatusReply, Bytes{kExecuting}, 1), 0, false, 0});
         delay = damaged->delayMs;
     } else if (Fault* lost = takeFault(Fault::Kind::ExecutingLost, command.code)) {
         delay = lost->delayMs;
     }
-    out.push_back(Output{std::move(frame), delay, false});
+    out.push_back(Output{std::move(frame), delay, false, 0});
 }
 
 Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSector)
@@ -449,6 +457,12 @@ bool PtySimulator::writeAll(const std::uint8_t* p, std::size_t n)
     return true;
 }
 
+bool PtySimulator::lineTakes() const
+{
+    pollfd pfd{m_master, POLLOUT, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLOUT);
+}
+
 std::uint64_t PtySimulator::nextDueNs()
 {
     if (m_queue.empty())
@@ -475,6 +489,9 @@ bool PtySimulator::sendDue(std::uint64_t now)
             return false;
         }
         const Bytes& bytes = head.output.bytes;
+        // A repeated output that nobody reads is left out rather than block the line.
+        if (head.output.repeatMs > 0 && head.sent == 0 && !lineTakes())
+            head.sent = bytes.size();
         // Unpaced: the whole output at once. Paced: every byte that is due; the schedule is
         // absolute, so a late wake-up does not delay the bytes behind it.
         std::size_t end = bytes.size();
@@ -493,6 +510,13 @@ bool PtySimulator::sendDue(std::uint64_t now)
         if (head.sent < bytes.size())
             break;
         m_txClockNs = m_pace ? head.startNs + bytes.size() * kByteNs : now;
+        if (head.output.repeatMs > 0) {
+            head.output.delayMs = head.output.repeatMs;
+            head.earliestNs = m_txClockNs;
+            head.started = false;
+            head.sent = 0;
+            continue;
+        }
         m_queue.pop_front();
     }
     return true;

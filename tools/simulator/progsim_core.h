@@ -42,11 +42,13 @@ struct Fault {
         BreakFrame,        // a reply byte in the middle of the frame arrives as 0xFE
         ExecutingLost,     // a long execution whose in-progress status never arrives
         ExecutingDamaged,  // a long execution whose in-progress status arrives damaged
+        ExecutingForever,  // the in-progress status again and again, never the reply
     };
     Kind kind = Kind::Drop;
     int command = 0;   // command code it applies to; 0 = every command
     int status = 0;    // Nack: the status sent
-    int delayMs = 0;   // Executing kinds: pause between the in-progress status and the reply
+    int delayMs = 0;   // Executing kinds: pause between the in-progress status and the reply;
+                       // ExecutingForever: between one in-progress status and the next
     int count = 0;     // times it applies; 0 = always
     int after = 0;     // matching commands that pass untouched first
     int seen = 0;
@@ -92,6 +94,7 @@ struct Output {
     Bytes bytes;
     int delayMs = 0;
     bool hangup = false;
+    int repeatMs = 0;  // > 0: sent again repeatMs after it went, for ever
 };
 
 class Programmer {
@@ -168,6 +171,8 @@ private:
     // When the next byte is due; UINT64_MAX when nothing waits.
     std::uint64_t nextDueNs();
     bool writeAll(const std::uint8_t* p, std::size_t n);
+    // Whether the line has room for more bytes now (nobody may be reading it).
+    bool lineTakes() const;
     void hangUp();
 
     Programmer m_programmer;
