@@ -3,12 +3,15 @@
 #include "hostfixture.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "eepromimage/programmatorsessiondlg.h"
 #include "host/resource.h"
 #include "progsim_core.h"
 #include "platform/ui/render.h"
+#include "tests/support/devices.h"
 
 using namespace hosttest;
 using platform::reg::Hive;
@@ -18,6 +21,16 @@ using platform::ui::Answer;
 namespace {
 
 const char* kPortsKey = "Software\\Brondal\\TarselSA\\Ports";
+
+// The widget reached from `parent` through direct children of the given object names.
+template <class W>
+W* directChild(QWidget* parent, std::initializer_list<const char*> names)
+{
+    QWidget* w = parent;
+    for (const char* name : names)
+        w = w ? w->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr;
+    return qobject_cast<W*>(w);
+}
 
 class EndToEnd : public HostFixture {
 protected:
@@ -264,4 +277,80 @@ TEST_F(EndToEnd, PortDialogListsExistingPortsAndProgressPicture)
     progress.SetProgressPosition(96);
     ASSERT_NE(progress.GetWindow(), nullptr);
     EXPECT_TRUE(platform::ui::renderToTestOutput(progress.GetWindow(), QStringLiteral("progress-window.png")));
+}
+
+// The README's walk-through with one device of each family: a new image saved as dev.dmp, the
+// simulator with its default options holding that image, a read that recommends the device and
+// brings every byte, a write verified on the device, and for the Morlit-2M a key read.
+TEST_F(EndToEnd, WalkThroughEachFamilyWithTheSimulatorDefaults)
+{
+    const char* const families[] = {"BlankUnitComponent", "Zelvar20Component", "Morlit2MComponent",
+                                    "MorlitComponent",    "PindrelGSM10Component", "PindrelSAComponent",
+                                    "PindrelVComponent"};
+    const progsim::Bytes key = {0xA2, 0x00, 0x00, 0x00, 0x01, 0xB8, 0x1C, 0x02};
+    for (const char* module : families) {
+        const auto& device = *std::find_if(tarselsa::test::kDeviceModules.begin(), tarselsa::test::kDeviceModules.end(),
+                                           [module](const auto& m) { return std::strcmp(m.module, module) == 0; });
+        const QString title = QString::fromUtf8(device.title);
+        SCOPED_TRACE(title.toStdString());
+        if (!registerModule(QStringLiteral("lib%1.so").arg(QString::fromUtf8(module))))
+            continue;  // not built
+        startedApp(title);
+        const QString dump = path(QStringLiteral("dev.dmp"));
+        answerFile(dump);
+        ASSERT_TRUE(mainDoc()->DoFileSave());
+        const QByteArray saved = readFile(dump);
+        ASSERT_EQ(saved.size(), device.imageSize);
+
+        progsim::Config config;
+        config.device.assign(saved.begin(), saved.end());
+        const bool keys = std::strcmp(module, "Morlit2MComponent") == 0;
+        if (keys)
+            config.key = key;
+        m_sim = std::make_unique<progsim::PtySimulator>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->open(&error)) << error;
+        m_sim->start();
+        setPortPath(3, m_sim->slavePath());
+        app->SetSerialPort(3);
+
+        QStringList listed;
+        chooseDevice(title, false, &listed);
+        ASSERT_TRUE(app->OnReadFromDevice());
+        EXPECT_TRUE(listed.contains(title)) << listed.join(u',').toStdString();
+        EXPECT_TRUE(listed.contains(kBlankTitle));
+        TTarselSADoc_* doc = app->Frames().back()->GetDocument();
+        ASSERT_EQ(doc->GetImage().GetSize(), device.imageSize);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(doc->GetImage().GetBytes()), device.imageSize), saved);
+
+        if (keys) {
+            // The master key's dialog reads the key from the panel and writes it.
+            auto* tabs = app->Frames().back()->GetFormView()->GetControlWidget()->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            tabs->setCurrentIndex(2);
+            auto* change = directChild<QPushButton>(tabs->widget(2), {"16", "3"});
+            ASSERT_NE(change, nullptr);
+            dialogs->push([](QDialog* d) {
+                auto* read = directChild<QPushButton>(d, {"1", "3"});
+                ASSERT_NE(read, nullptr);
+                read->click();
+                directChild<QPushButton>(d, {"210"})->click();
+            });
+            change->click();
+            ASSERT_TRUE(doc->AskViewsToFormMemoryMap(dstFile));
+            EXPECT_EQ(doc->GetImage().GetBytes()[10], 0xA2);
+        }
+
+        EXPECT_TRUE(doc->WriteMemoryMap(1));
+        const progsim::Bytes written = m_sim->device();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(written.data()), static_cast<qsizetype>(written.size())),
+                  QByteArray(reinterpret_cast<const char*>(doc->GetImage().GetBytes()), device.imageSize));
+        EXPECT_TRUE(boxes->boxes().empty()) << (boxes->boxes().empty() ? "" : boxes->boxes()[0].text.toStdString());
+
+        m_sim->stop();
+        m_sim.reset();
+        app.reset();
+        flushEvents();
+        QFile::remove(dump);
+    }
 }
