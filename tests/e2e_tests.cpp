@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -317,8 +318,11 @@ TEST_F(EndToEnd, WalkThroughEachFamilyWithTheSimulatorDefaults)
         QStringList listed;
         chooseDevice(title, false, &listed);
         ASSERT_TRUE(app->OnReadFromDevice());
-        EXPECT_TRUE(listed.contains(title)) << listed.join(u',').toStdString();
-        EXPECT_TRUE(listed.contains(kBlankTitle));
+        // The device saved and the placeholder, nothing else.
+        const QStringList recommended =
+            title == kBlankTitle ? QStringList{kBlankTitle} : QStringList{title, kBlankTitle};
+        EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(recommended.begin(), recommended.end()))
+            << listed.join(u',').toStdString();
         TTarselSADoc_* doc = app->Frames().back()->GetDocument();
         ASSERT_EQ(doc->GetImage().GetSize(), device.imageSize);
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(doc->GetImage().GetBytes()), device.imageSize), saved);
