@@ -127,19 +127,19 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
     // may have left a copy of the command behind that the programmer answers after a long silence.
     bool longSilencePossible = false;
-    TCommandTrace_ command;
+    std::optional<std::uint64_t> executingSinceMs;
     while (attempts < max_num_Tries) {
         ++attempts;
         TAttemptTrace_ trace;
         std::unique_ptr<TTarsel2PCFrame_> reply;
         try {
-            reply = TryExecuteCommand(frame, trace, command);
+            reply = TryExecuteCommand(frame, trace, executingSinceMs);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
         longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
         if (!reply)
             continue;
-        command.executingSinceMs.reset();
+        executingSinceMs.reset();
         kept = std::move(reply);
         if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
             break;
@@ -180,7 +180,7 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
                                                                            TAttemptTrace_& trace,
-                                                                           TCommandTrace_& command)
+                                                                           std::optional<std::uint64_t>& executingSinceMs)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
@@ -206,9 +206,9 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
                 trace.mayBeExecuting = true;
                 // A programmer that never gets done is as good as one that does not answer.
                 const std::uint64_t now = platform::monotonicMilliseconds();
-                if (!command.executingSinceMs)
-                    command.executingSinceMs = now;
-                else if (now - *command.executingSinceMs >= ExecutingLimitMs)
+                if (!executingSinceMs)
+                    executingSinceMs = now;
+                else if (now - *executingSinceMs >= ExecutingLimitMs)
                     throw TCrashError(kNoReply);
                 const std::size_t consumed = reply->GetConsumedLength();
                 std::memmove(buffer, buffer + consumed, held - consumed);

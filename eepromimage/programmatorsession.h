@@ -64,16 +64,13 @@ private:
         bool silent = true;          // not a byte arrived
         bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
     };
-    // What the command has heard so far, over its attempts.
-    struct TCommandTrace_ {
-        // When the in-progress replies began that no other reply has followed yet.
-        std::optional<std::uint64_t> executingSinceMs;
-    };
 
     void RequestProgrammatorVersion();
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
+    // `executingSinceMs`: when the command's in-progress replies began that no other reply has
+    // followed yet, over its attempts.
     std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace,
-                                                        TCommandTrace_& command);
+                                                        std::optional<std::uint64_t>& executingSinceMs);
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
     // among the discarded bytes allows the silence of an execution before the next byte.
     void DrainLine(unsigned quietMs);

@@ -23,16 +23,6 @@ namespace {
 
 const char* kPortsKey = "Software\\Brondal\\TarselSA\\Ports";
 
-// The widget reached from `parent` through direct children of the given object names.
-template <class W>
-W* directChild(QWidget* parent, std::initializer_list<const char*> names)
-{
-    QWidget* w = parent;
-    for (const char* name : names)
-        w = w ? w->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr;
-    return qobject_cast<W*>(w);
-}
-
 class EndToEnd : public HostFixture {
 protected:
     void SetUp() override
@@ -332,13 +322,13 @@ TEST_F(EndToEnd, WalkThroughEachFamilyWithTheSimulatorDefaults)
             auto* tabs = app->Frames().back()->GetFormView()->GetControlWidget()->findChild<QTabWidget*>();
             ASSERT_NE(tabs, nullptr);
             tabs->setCurrentIndex(2);
-            auto* change = directChild<QPushButton>(tabs->widget(2), {"16", "3"});
+            auto* change = child<QPushButton>(tabs->widget(2), {"16", "3"});
             ASSERT_NE(change, nullptr);
             dialogs->push([](QDialog* d) {
-                auto* read = directChild<QPushButton>(d, {"1", "3"});
+                auto* read = child<QPushButton>(d, {"1", "3"});
                 ASSERT_NE(read, nullptr);
                 read->click();
-                directChild<QPushButton>(d, {"210"})->click();
+                child<QPushButton>(d, {"210"})->click();
             });
             change->click();
             ASSERT_TRUE(doc->AskViewsToFormMemoryMap(dstFile));

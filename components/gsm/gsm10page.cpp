@@ -6,13 +6,6 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/messagebox.h"
 
-namespace {
-
-constexpr gsm::EGsmField_ kPhones[] = {gsm::EGsmField_::Phone1, gsm::EGsmField_::Phone2, gsm::EGsmField_::Phone3,
-                                       gsm::EGsmField_::Phone4};
-
-}  // namespace
-
 TSimplePhoneEdit::TSimplePhoneEdit(IModificationObserver_& observer, TParameterKey_ key)
     : TModifiableBase_(observer), m_key(key)
 {
@@ -61,7 +54,7 @@ bool CPindrelGSM10PropPage::FormMemoryMap()
 {
     gsm::TGsmSimValues_ values;
     for (std::size_t i = 0; i < 4; ++i)
-        values.Text(kPhones[i]) = m_phones[i]->Edit()->text();
+        values.Text(gsm::kPhones[i]) = m_phones[i]->Edit()->text();
     const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values);
     if (!result.accepted) {
         platform::ui::messageBox(this, result.message, gsm::ToQString(gsm::ModelInfo(gsm::EGsmModel_::Gsm10).tag),

@@ -691,7 +691,7 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)
 {
     TGsmCheckResult_ r;
-    for (const EGsmField_ f : {F::Phone1, F::Phone2, F::Phone3, F::Phone4}) {
+    for (const EGsmField_ f : kPhones) {
         if (static_cast<std::size_t>(values.Text(f).size()) > kPhoneWidth) {
             r.accepted = false;
             r.focus = f;

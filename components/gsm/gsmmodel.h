@@ -209,6 +209,10 @@ TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& value
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The voice group, then its telephone numbers and number limits.
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+// The four telephone numbers, in the order of the 1.0 page.
+inline constexpr EGsmField_ kPhones[] = {EGsmField_::Phone1, EGsmField_::Phone2, EGsmField_::Phone3,
+                                         EGsmField_::Phone4};
+
 // The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field.
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values);
 

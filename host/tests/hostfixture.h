@@ -16,6 +16,7 @@
 #include "tests/support/testsupport.h"
 
 #include <deque>
+#include <initializer_list>
 #include <dlfcn.h>
 #include <memory>
 #include <optional>
@@ -60,6 +61,17 @@ inline void* registerModule(const QString& fileName)
     }
     EXPECT_EQ(module->registerServer(), platform::com::S_OK) << path.toStdString();
     return module->handle;
+}
+
+// The widget reached from `parent` through direct children of the given object names (the
+// controls' ids), or null.
+template <class W = QWidget>
+W* child(QWidget* parent, std::initializer_list<const char*> names)
+{
+    QWidget* w = parent;
+    for (const char* name : names)
+        w = w ? w->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr;
+    return qobject_cast<W*>(w);
 }
 
 inline void flushEvents()

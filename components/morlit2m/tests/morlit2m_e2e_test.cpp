@@ -20,17 +20,6 @@ namespace {
 const QString kTitle = QStringLiteral("Morlit-2M (Брондал)");
 const progsim::Bytes kKey = {0xA2, 0x00, 0x00, 0x00, 0x01, 0xB8, 0x1C, 0x02};
 
-// The child of `parent` with the given object name, searched down the given chain of names.
-template <class W = QWidget>
-W* child(QWidget* parent, std::initializer_list<const char*> path)
-{
-    QWidget* w = parent;
-    for (const char* name : path) {
-        w = w ? w->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr;
-    }
-    return qobject_cast<W*>(w);
-}
-
 class Morlit2MEndToEnd : public HostFixture {
 protected:
     void SetUp() override
