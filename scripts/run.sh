@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the program and its modules, registers every module in the user's registry and starts the
-# program. (scripts/test.sh builds the test programs as well.)
+# program in the caller's folder with the arguments as given. (scripts/test.sh builds the test
+# programs and benchmarks as well.)
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default --target program
-bin=build/default/bin
-lib=build/default/lib
+root="$(cd "$(dirname "$0")/.." && pwd)"
+(
+  cd "$root"
+  scripts/install-deps.sh
+  cmake --preset default
+  cmake --build --preset default --target program
+)
+bin="$root/build/default/bin"
+lib="$root/build/default/lib"
 shopt -s nullglob nocasematch
 for module in "$lib"/*.so; do
   case "$(basename "$module")" in
