@@ -7,6 +7,16 @@
 #include <QSaveFile>
 
 namespace paramvault {
+namespace {
+
+// Spaces, tabs and CR: a line of only these reads as an empty line (the CR is what is left of a
+// CR CR LF line end once its CR LF is taken).
+bool isBlankLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+}  // namespace
 
 std::vector<TslEntry> parseTsl(std::string_view text, bool complete)
 {
@@ -15,8 +25,8 @@ std::vector<TslEntry> parseTsl(std::string_view text, bool complete)
     bool hasPending = false;
 
     auto takeLine = [&](std::string_view line) {
-        // An empty line is no part of a pair (a blank line typed into the file).
-        if (line.empty()) return;
+        // An empty or blank line is no part of a pair (a blank line typed into the file).
+        if (isBlankLine(line)) return;
         // The pending text holds no "=": search only the new line (a long run of lines without
         // "=" stays linear).
         const auto inLine = line.find('=');
@@ -69,9 +79,13 @@ std::string serializeTsl(const ParamMap& map)
 
 bool isStorableName(std::string_view name)
 {
-    // Each line break of a name starts a line of the file: none of them may be empty.
-    return name.find('=') == std::string_view::npos && !name.starts_with('\n') &&
-           name.find("\n\n") == std::string_view::npos;
+    if (name.find('=') != std::string_view::npos) return false;
+    // Each line break of a name ends a line of the file: none of those lines may be blank.
+    for (auto lf = name.find('\n'); lf != std::string_view::npos; lf = name.find('\n')) {
+        if (isBlankLine(name.substr(0, lf))) return false;
+        name.remove_prefix(lf + 1);
+    }
+    return true;
 }
 
 bool isStorableValue(std::string_view value) { return value.find('\n') == std::string_view::npos; }

@@ -1,9 +1,10 @@
 #pragma once
 // The .tsl parameter-set file: one line per parameter, "name=value", Windows-1251 bytes, CR LF
-// written, CR LF or LF read. The name ends at the first "=". An empty line is skipped. A non-empty
-// line without "=" continues on the next line (the two are joined with a line feed: names may hold
-// line breaks); such a line at the very end of the file is dropped. Texts here are the raw
-// Windows-1251 bytes.
+// written, CR LF or LF read. The name ends at the first "=". An empty line, or one of only spaces,
+// tabs and CRs, is skipped. Any other line without "=" continues on the next line (the two are
+// joined with a line feed: names may hold line breaks); such a line at the very end of the file is
+// dropped. Nothing is trimmed: blanks and a CR left before the line end stay in the name and the
+// value. Texts here are the raw Windows-1251 bytes.
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,8 +30,8 @@ std::vector<TslEntry> parseTsl(std::string_view text, bool complete = true);
 // The file text of a map: "name=value" lines, every line feed written as CR LF.
 std::string serializeTsl(const ParamMap& map);
 
-// Whether a pair reads back unchanged from the file: the name holds no "=" and no empty line (no
-// line feed at its start, none right after another), the value no line feed.
+// Whether a pair reads back unchanged from the file: the name holds no "=" and no line feed after
+// an empty or blank line of its text (only spaces, tabs and CRs), the value no line feed.
 bool isStorableName(std::string_view name);
 bool isStorableValue(std::string_view value);
 

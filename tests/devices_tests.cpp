@@ -373,8 +373,9 @@ TEST_P(Devices, SavedParameterSetReadsBackAndIsRecognisedByItsOwnDescriptorOnly)
     ASSERT_EQ(control.saveSet(set.get(), &saved), S_OK);
     EXPECT_TRUE(saved);
 
-    // Through the file, as the installer reopens it, with an empty line typed before every line
-    // (keys with a line break included): skipped, they change nothing.
+    // Through the file, as the installer reopens it, with blank lines typed before every line and
+    // at the end (keys with a line break included): an empty line, spaces, a tab, a lone CR (a
+    // CR CR LF line end) and a mix. Skipped, they change nothing.
     QTemporaryDir dir;
     const QString path = dir.filePath("set.tsl");
     ASSERT_EQ(set->SaveToFile(BStr::fromQString(path)), S_OK);
@@ -382,8 +383,10 @@ TEST_P(Devices, SavedParameterSetReadsBackAndIsRecognisedByItsOwnDescriptorOnly)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     file.close();
-    QByteArray blanked = "\r\n" + written;
-    blanked.replace("\r\n", "\r\n\r\n");
+    const QByteArray blankLines = "\r\n   \r\n\t\r\n\r\r\n \t\r\r\n";
+    QByteArray blanked = blankLines;
+    for (qsizetype from = 0, lf; (lf = written.indexOf('\n', from)) >= 0; from = lf + 1)
+        blanked += written.mid(from, lf + 1 - from) + blankLines;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(blanked), blanked.size());
     file.close();

@@ -243,6 +243,8 @@ TEST_F(ParamVaultServer, PutRefusesTextTheFileCannotHold)
         {QStringLiteral("Keep"), QStringLiteral("line\nbreak")},    // would read back as a new line
         {QStringLiteral("\nKey"), QStringLiteral("v")},             // an empty line is skipped on reading
         {QStringLiteral("Two\n\nbreaks"), QStringLiteral("v")},
+        {QStringLiteral(" \t\nKey"), QStringLiteral("v")},       // so is a line of blanks
+        {QStringLiteral("Two\n\r\nbreaks"), QStringLiteral("v")},  // a lone CR is a blank line too
     };
     for (const auto& c : refused) {
         EXPECT_EQ(vault->put_ParameterValue(text(c.name), text(c.value)), E_INVALIDARG) << c.name.toStdString();

@@ -24,7 +24,8 @@
 // dword: and one to eight hex digits. Inside quotes: \\ \" \n \r \t and \xHH (one byte) are the
 // escapes; a raw '"' or '\' is an error. Any other line is an error, and so is a value named
 // twice in one key. Hand edits may indent lines, put blanks around '=', write the hive name and
-// "dword:" in any case, and use CR LF line ends.
+// "dword:" in any case, and end lines with LF, CR LF or CR, mixed too (a raw CR inside quotes ends
+// the line, leaving the quotes unclosed). The file is written with LF.
 //
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed

@@ -454,13 +454,16 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
     std::size_t start = 0;
     while (start < text.size()) {
         ++lineNo;
-        std::size_t end = text.find('\n', start);
+        // A line ends at LF, CR LF or CR: a CR never stays in a name or a value.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
 
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
             line.remove_prefix(1);

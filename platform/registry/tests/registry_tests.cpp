@@ -229,6 +229,60 @@ TEST(RegistryTreeTest, HandWrittenFileIsAccepted)
     EXPECT_TRUE(*again == *tree);
 }
 
+// The file as the program writes it (a comment first), with its line ends changed by an editor
+// or a copy: every line end reads alike, so nothing is lost and no CR stays in a name or value.
+TEST_F(RegistryTest, FileReadsWhateverItsLineEnds)
+{
+    const std::string settings = "Software\\Brondal\\TarselSA\\Settings";
+    Tree tree;
+    tree.setNumber(CU, settings, "SerialPortNumber", 3);
+    tree.setString(CU, settings, "LastDocumentPath", "/home/user/Панель 1.tsl");
+    tree.setString(CU, "Software\\Brondal\\TarselSA\\Ports", "COM3", "/dev/ttyUSB1");
+    tree.setString(CR, "CLSID\\{57040AC6-4E1C-4161-9CED-56F67E15B9C2}\\InprocServer32", "", "/usr/lib/m.so");
+    const std::string lf = tree.toText();
+    ASSERT_EQ(lf.front(), ';');
+    // Each LF of the written file replaced by the ends in turn.
+    const auto withEnds = [&](std::vector<std::string> ends) {
+        std::string text;
+        std::size_t n = 0;
+        for (char c : lf)
+            text += c == '\n' ? ends[n++ % ends.size()] : std::string(1, c);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"LF", lf},
+        {"CR LF", withEnds({"\r\n"})},
+        {"CR", withEnds({"\r"})},
+        {"CR CR LF", withEnds({"\r\r\n"})},
+        {"mixed", withEnds({"\r", "\n", "\r\n", "\r"})},
+        {"CR after blanks, no final line end", [&] {
+             std::string text = withEnds({" \t\r"});
+             text.resize(text.size() - 3);
+             return text;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto parsed = Tree::parse(c.text, &error);
+        ASSERT_TRUE(parsed) << error;
+        EXPECT_TRUE(*parsed == tree) << parsed->toText();
+
+        // Through the file: read, then changed by the program, with nothing lost.
+        writeFile(scoped.path(), c.text);
+        reg.reset();
+        EXPECT_EQ(reg.getString(CU, "Software\\Brondal\\TarselSA\\Ports", "COM3"), "/dev/ttyUSB1");
+        EXPECT_EQ(reg.getNumber(CU, settings, "SerialPortNumber"), 3u);
+        ASSERT_TRUE(reg.setNumber(CU, settings, "LoadLastFileFlag", 1)) << reg.lastError();
+        Tree expected = tree;
+        expected.setNumber(CU, settings, "LoadLastFileFlag", 1);
+        EXPECT_EQ(readFile(scoped.path()), expected.toText());
+    }
+}
+
 struct Damage {
     const char* text;
     int line;
@@ -252,6 +306,8 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
         {"[HKEY_CURRENT_USER\\A\n", 1, "not closed"},
         {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"1\"\n\"V\"=\"2\"\n", 3, "twice"},
         {"[HKEY_CURRENT_USER\\A]\n\"v\"\n", 2, "'='"},
+        {"; CR\r[HKEY_CURRENT_USER\\A]\r\r\"v\"=\"1\"\r\"V\"=\"2\"\r", 5, "twice"},
+        {"[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"raw\rCR\"\r\n", 2, "not closed"},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.text);
