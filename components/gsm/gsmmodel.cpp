@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QList>
+
 #include "paramvault/windows1251.h"
 
 namespace gsm {
@@ -114,6 +116,11 @@ QString tooLongMessage(EGsmField_ f, int limit)
 QString tooLargeMessage(EGsmField_ f)
 {
     return QStringLiteral("Значение поля \"%1\" не должно превышать %2.").arg(q(Field(f).label)).arg(MaximumValue(f));
+}
+
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
 }
 
 QString undiallableMessage(EGsmField_ f)
@@ -702,6 +709,19 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     }
     run.Limits(model, VoiceRows());
     return run.Result();
+}
+
+QString RefusedValueMessage(EGsmField_ field, const QString& text)
+{
+    const QString label = q(Field(field).label);
+    if (text.contains(u'\n'))
+        return QStringLiteral("Поле \"%1\" содержит перевод строки, который нельзя сохранить в наборе параметров.")
+            .arg(label);
+    for (const char32_t c : text.toUcs4())
+        if (!paramvault::unicodeToWindows1251(c))
+            return QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.")
+                .arg(label, codePoint(c));
+    return QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.").arg(label);
 }
 
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)
