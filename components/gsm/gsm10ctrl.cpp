@@ -27,11 +27,11 @@ bool CPindrelGSM10ComponentCtrl::LoadFromParamVault(platform::com::IUnknown* set
 bool CPindrelGSM10ComponentCtrl::SaveToParamVault(platform::com::IUnknown* set)
 {
     const bool answer = CDeviceComponentCtrlBase_::SaveToParamVault(set);
-    if (const auto vault = gsm::ParamVaultOf(set)) {
-        m_page.SaveToParamVault(*vault);
-        gsm::PutParamValue(*vault, NParameterKeys_::Transmitter, gsm::ToQString(gsm::kGsm10Module.tag));
-    }
-    return answer;
+    const auto vault = gsm::ParamVaultOf(set);
+    if (!vault)
+        return answer;
+    return m_page.SaveToParamVault(*vault) &&
+           gsm::PutParamValue(*vault, NParameterKeys_::Transmitter, gsm::ToQString(gsm::kGsm10Module.tag)) && answer;
 }
 
 void CPindrelGSM10ComponentCtrl::LinkToMemoryMap()

@@ -50,18 +50,22 @@ bool CPindrelGSM10PropPage::RepresentMemoryMap()
     return true;
 }
 
+bool CPindrelGSM10PropPage::Refuse(std::size_t phone, const QString& message)
+{
+    platform::ui::messageBox(this, message, gsm::ToQString(gsm::ModelInfo(gsm::EGsmModel_::Gsm10).tag),
+                             platform::ui::Icon::Error, platform::ui::Buttons::Ok);
+    m_phones[phone]->Edit()->setFocus();
+    return false;
+}
+
 bool CPindrelGSM10PropPage::FormMemoryMap()
 {
     gsm::TGsmSimValues_ values;
     for (std::size_t i = 0; i < 4; ++i)
         values.Text(gsm::kPhones[i]) = m_phones[i]->Edit()->text();
     const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values);
-    if (!result.accepted) {
-        platform::ui::messageBox(this, result.message, gsm::ToQString(gsm::ModelInfo(gsm::EGsmModel_::Gsm10).tag),
-                                 platform::ui::Icon::Error, platform::ui::Buttons::Ok);
-        m_phones[gsm::Index(result.focus) - gsm::Index(gsm::EGsmField_::Phone1)]->Edit()->setFocus();
-        return false;
-    }
+    if (!result.accepted)
+        return Refuse(gsm::Index(result.focus) - gsm::Index(gsm::EGsmField_::Phone1), result.message);
     for (std::size_t i = 0; i < 4; ++i)
         gsm::WriteText(m_fields[i], m_phones[i]->Edit()->text(), false);
     return true;
@@ -74,8 +78,12 @@ void CPindrelGSM10PropPage::LoadFromParamVault(IParamVault_& set)
             phone->Edit()->setText(*value);
 }
 
-void CPindrelGSM10PropPage::SaveToParamVault(IParamVault_& set)
+bool CPindrelGSM10PropPage::SaveToParamVault(IParamVault_& set)
 {
-    for (TSimplePhoneEdit* phone : m_phones)
-        gsm::PutParamValue(set, phone->Key(), phone->Edit()->text());
+    for (std::size_t i = 0; i < 4; ++i) {
+        const QString text = m_phones[i]->Edit()->text();
+        if (!gsm::PutParamValue(set, m_phones[i]->Key(), text))
+            return Refuse(i, gsm::RefusedValueMessage(gsm::kPhones[i], text));
+    }
+    return true;
 }

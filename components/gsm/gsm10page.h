@@ -41,11 +41,15 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    // False, after a message, when the set refuses a telephone.
+    bool SaveToParamVault(IParamVault_& set);
 
     TSimplePhoneEdit& Phone(int index) { return *m_phones[static_cast<std::size_t>(index)]; }
 
 private:
+    // Shows the message and focuses the telephone; false.
+    bool Refuse(std::size_t phone, const QString& message);
+
     std::array<TSimplePhoneEdit*, 4> m_phones{};
     std::array<std::span<std::uint8_t>, 4> m_fields{};
 };

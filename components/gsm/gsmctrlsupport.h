@@ -19,9 +19,10 @@ inline std::optional<QString> ParamValue(IParamVault_& vault, const TParameterKe
     return value.toQString();
 }
 
-inline void PutParamValue(IParamVault_& vault, const TParameterKey_& key, const QString& value)
+// Puts key = value; false when the set refuses the value.
+[[nodiscard]] inline bool PutParamValue(IParamVault_& vault, const TParameterKey_& key, const QString& value)
 {
-    vault.put_ParameterValue(key, platform::com::BStr::fromQString(value));
+    return platform::com::SUCCEEDED(vault.put_ParameterValue(key, platform::com::BStr::fromQString(value)));
 }
 
 }  // namespace gsm

@@ -36,9 +36,9 @@ void CPindrelGsmTextEdit::LoadFromParamVault(IParamVault_& set)
         setText(*value);
 }
 
-void CPindrelGsmTextEdit::SaveToParamVault(IParamVault_& set)
+bool CPindrelGsmTextEdit::SaveToParamVault(IParamVault_& set)
 {
-    gsm::PutParamValue(set, m_key, GetTrimmedText());
+    return gsm::PutParamValue(set, m_key, GetTrimmedText());
 }
 
 QString CPindrelGsmTextEdit::GetTrimmedText() const
@@ -91,9 +91,9 @@ void CPindrelGsmCheckBox::LoadFromParamVault(IParamVault_& set)
     }
 }
 
-void CPindrelGsmCheckBox::SaveToParamVault(IParamVault_& set)
+bool CPindrelGsmCheckBox::SaveToParamVault(IParamVault_& set)
 {
-    gsm::PutParamValue(set, m_key, isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return gsm::PutParamValue(set, m_key, isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 // --- CPindrelGmsIntegerEdit ---

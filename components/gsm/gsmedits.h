@@ -22,7 +22,8 @@ public:
     virtual bool FormMemoryMap();
     // A stored value becomes the text as it is.
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    // False when the set refuses the text.
+    bool SaveToParamVault(IParamVault_& set);
 
     // The text without leading and trailing white space.
     QString GetTrimmedText() const;
@@ -61,7 +62,7 @@ public:
     bool FormMemoryMap();
     // A decimal number checks the box unless it is 0; any other text checks it.
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    bool SaveToParamVault(IParamVault_& set);
 
 private:
     TParameterKey_ m_key;
@@ -80,7 +81,7 @@ public:
     using TIntegerValueEdit_::LoadFromParamVault;
     void LoadFromParamVault(IParamVault_& set) { TIntegerValueEdit_::LoadFromParamVault(&set); }
     using TIntegerValueEdit_::SaveToParamVault;
-    void SaveToParamVault(IParamVault_& set) { TIntegerValueEdit_::SaveToParamVault(&set); }
+    bool SaveToParamVault(IParamVault_& set) { return TIntegerValueEdit_::SaveToParamVault(&set); }
 
 private:
     std::span<std::uint8_t> m_field;

@@ -16,8 +16,9 @@ using F = gsm::EGsmField_;
 // --- TGsmFieldGroup_ ---
 
 TGsmFieldGroup_::TGsmFieldGroup_(IModificationObserver_& observer, gsm::EGsmModel_ model, gsm::ESim_ sim,
-                                 const QString& caption)
-    : platform::ui::GroupBox(caption), TModifiableBase_(observer), m_model(model), m_sim(sim)
+                                 const QString& caption, const QString& messageCaption)
+    : platform::ui::GroupBox(caption), TModifiableBase_(observer), m_model(model), m_sim(sim),
+      m_messageCaption(messageCaption)
 {
     connect(this, &platform::ui::GroupBox::modified, this, [this] { Modify(); });
 }
@@ -111,9 +112,18 @@ void TGsmFieldGroup_::LoadFromParamVault(IParamVault_& set)
     ForEachEdit([&set](F, auto* e) { e->LoadFromParamVault(set); });
 }
 
-void TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
+bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
 {
-    ForEachEdit([&set](F, auto* e) { e->SaveToParamVault(set); });
+    bool saved = true;
+    ForEachEdit([&](F f, auto* e) {
+        if (!saved || e->SaveToParamVault(set))
+            return;
+        QString text;
+        if constexpr (!std::is_same_v<std::remove_pointer_t<decltype(e)>, CPindrelGsmCheckBox>)
+            text = e->text();
+        saved = Refuse(f, gsm::RefusedValueMessage(f, text));
+    });
+    return saved;
 }
 
 void TGsmFieldGroup_::Collect(gsm::TGsmSimValues_& values) const
@@ -149,10 +159,10 @@ void TGsmFieldGroup_::Put(EGsmField_ f, const gsm::TGsmSimValues_& values)
         m_numbers[i]->SetValue(values.Number(f));
 }
 
-bool TGsmFieldGroup_::Refuse(const gsm::TGsmCheckResult_& result, const QString& caption)
+bool TGsmFieldGroup_::Refuse(F field, const QString& message)
 {
-    platform::ui::messageBox(this, result.message, caption, platform::ui::Icon::Error, platform::ui::Buttons::Ok);
-    if (QWidget* e = m_edits[gsm::Index(result.focus)])
+    platform::ui::messageBox(this, message, m_messageCaption, platform::ui::Icon::Error, platform::ui::Buttons::Ok);
+    if (QWidget* e = m_edits[gsm::Index(field)])
         e->setFocus();
     return false;
 }
@@ -163,7 +173,7 @@ void TGsmFieldGroup_::Form()
 }
 
 template <class Check>
-bool TGsmFieldGroup_::CheckAndForm(Check check, const QString& caption)
+bool TGsmFieldGroup_::CheckAndForm(Check check)
 {
     gsm::TGsmSimValues_ values;
     Collect(values);
@@ -172,7 +182,7 @@ bool TGsmFieldGroup_::CheckAndForm(Check check, const QString& caption)
         if (result.corrected[gsm::Index(f)])
             Put(f, values);
     if (!result.accepted)
-        return Refuse(result, caption);
+        return Refuse(result.focus, result.message);
     Form();
     return true;
 }
@@ -180,7 +190,7 @@ bool TGsmFieldGroup_::CheckAndForm(Check check, const QString& caption)
 // --- CGprsPropertiesEdit ---
 
 CGprsPropertiesEdit::CGprsPropertiesEdit(IModificationObserver_& observer, gsm::EGsmModel_ model, gsm::ESim_ sim)
-    : TGsmFieldGroup_(observer, model, sim, QStringLiteral("GPRS"))
+    : TGsmFieldGroup_(observer, model, sim, QStringLiteral("GPRS"), QString())
 {
     const auto text = [](int y) { return QRect(193, y, 122, 23); };
     const auto number = [](int y) { return QRect(255, y, 60, 23); };
@@ -213,8 +223,8 @@ CGprsPropertiesEdit::CGprsPropertiesEdit(IModificationObserver_& observer, gsm::
 
 bool CGprsPropertiesEdit::FormMemoryMap()
 {
-    return CheckAndForm([this](gsm::TGsmSimValues_& v, const gsm::TGsmFieldStates_& s) { return gsm::CheckGprs(Model(), v, s); },
-                        QString());
+    return CheckAndForm(
+        [this](gsm::TGsmSimValues_& v, const gsm::TGsmFieldStates_& s) { return gsm::CheckGprs(Model(), v, s); });
 }
 
 void CGprsPropertiesEdit::EnableControls(bool enabled)
@@ -226,7 +236,8 @@ void CGprsPropertiesEdit::EnableControls(bool enabled)
 // --- CVoicePropertiesEdit ---
 
 CVoicePropertiesEdit::CVoicePropertiesEdit(IModificationObserver_& observer, gsm::EGsmModel_ model, gsm::ESim_ sim)
-    : TGsmFieldGroup_(observer, model, sim, gsm::ToQString(gsm::ModelInfo(model).voiceCaption))
+    : TGsmFieldGroup_(observer, model, sim, gsm::ToQString(gsm::ModelInfo(model).voiceCaption),
+                      gsm::ToQString(gsm::ModelInfo(model).tag))
 {
     AddText(F::Phone1, 341, QRect(7, 20, 60, 15), 342, QRect(65, 16, 92, 23));
     AddText(F::Phone2, 343, QRect(165, 20, 60, 15), 344, QRect(223, 16, 92, 23));
@@ -248,8 +259,8 @@ CVoicePropertiesEdit::CVoicePropertiesEdit(IModificationObserver_& observer, gsm
 
 bool CVoicePropertiesEdit::FormMemoryMap()
 {
-    return CheckAndForm([this](gsm::TGsmSimValues_& v, const gsm::TGsmFieldStates_& s) { return gsm::CheckVoice(Model(), v, s); },
-                        gsm::ToQString(gsm::ModelInfo(Model()).tag));
+    return CheckAndForm(
+        [this](gsm::TGsmSimValues_& v, const gsm::TGsmFieldStates_& s) { return gsm::CheckVoice(Model(), v, s); });
 }
 
 // --- CTransmitModeEdit ---
@@ -340,9 +351,20 @@ void CTransmitModeEdit::LoadFromParamVault(IParamVault_& set)
         m_switch->LoadFromParamVault(&set);
 }
 
-void CTransmitModeEdit::SaveToParamVault(IParamVault_& set)
+bool CTransmitModeEdit::SaveToParamVault(IParamVault_& set)
 {
-    gsm::PutParamValue(set, gsm::Key(F::TransmitterMode, m_sim), QString::number(GetMode()));
-    if (m_switch)
-        m_switch->SaveToParamVault(&set);
+    QWidget* refused = nullptr;
+    QString message;
+    if (!gsm::PutParamValue(set, gsm::Key(F::TransmitterMode, m_sim), QString::number(GetMode()))) {
+        refused = m_combo;
+        message = gsm::RefusedValueMessage(F::TransmitterMode, {});
+    } else if (m_switch && !m_switch->SaveToParamVault(set)) {
+        refused = m_switch;
+        message = gsm::RefusedValueMessage(F::SimSwitchInterval, m_switch->text());
+    }
+    if (!refused)
+        return true;
+    platform::ui::messageBox(this, message, QString(), platform::ui::Icon::Error, platform::ui::Buttons::Ok);
+    refused->setFocus();
+    return false;
 }

@@ -27,7 +27,9 @@ public:
     void LinkToMemoryMap(std::span<std::uint8_t> block);
     bool RepresentMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    // Every edit's key in row order; a value the set refuses stops the rest: its message is shown
+    // and its edit focused, and the answer is false.
+    bool SaveToParamVault(IParamVault_& set);
 
     // The edit of a field of this group (null for a field it does not have).
     QWidget* Edit(gsm::EGsmField_ field) const { return m_edits[gsm::Index(field)]; }
@@ -35,7 +37,9 @@ public:
     void EnableEdit(gsm::EGsmField_ field, bool enabled);
 
 protected:
-    TGsmFieldGroup_(IModificationObserver_& observer, gsm::EGsmModel_ model, gsm::ESim_ sim, const QString& caption);
+    // `messageCaption` captions the group's messages (empty for the application's).
+    TGsmFieldGroup_(IModificationObserver_& observer, gsm::EGsmModel_ model, gsm::ESim_ sim, const QString& caption,
+                    const QString& messageCaption);
 
     void AddText(gsm::EGsmField_ field, int labelId, QRect label, int editId, QRect edit);
     void AddNumber(gsm::EGsmField_ field, int labelId, QRect label, int editId, QRect edit);
@@ -44,10 +48,9 @@ protected:
     void AddLine(int id, QRect rect);
 
     // The model's checks over the edits' values: corrected values go back into the edits; a
-    // refusal is shown (with `caption`, empty for the application's) and its edit focused; else
-    // every field is written in row order.
+    // refusal is shown and its edit focused; else every field is written in row order.
     template <class Check>
-    bool CheckAndForm(Check check, const QString& caption);
+    bool CheckAndForm(Check check);
 
     gsm::EGsmModel_ Model() const { return m_model; }
     gsm::ESim_ Sim() const { return m_sim; }
@@ -59,11 +62,12 @@ private:
     void Collect(gsm::TGsmSimValues_& values) const;
     gsm::TGsmFieldStates_ States() const;
     void Put(gsm::EGsmField_ field, const gsm::TGsmSimValues_& values);
-    bool Refuse(const gsm::TGsmCheckResult_& result, const QString& caption);
+    bool Refuse(gsm::EGsmField_ field, const QString& message);
     void Form();
 
     gsm::EGsmModel_ m_model;
     gsm::ESim_ m_sim;
+    QString m_messageCaption;
     std::vector<gsm::EGsmField_> m_rows;
     std::array<QWidget*, gsm::kFieldCount> m_edits{};
     std::array<QLabel*, gsm::kFieldCount> m_labels{};
@@ -102,7 +106,8 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    // False, after a message, when the set refuses a value.
+    bool SaveToParamVault(IParamVault_& set);
 
     QComboBox* ModeCombo() const { return m_combo; }
     CPindrelGmsIntegerEdit* SwitchInterval() const { return m_switch; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QList>
+
 #include "paramvault/windows1251.h"
 
 namespace gsm {
@@ -116,6 +118,11 @@ QString tooLargeMessage(EGsmField_ f)
     return QStringLiteral("Значение поля \"%1\" не должно превышать %2.").arg(q(Field(f).label)).arg(MaximumValue(f));
 }
 
+QString codePoint(char32_t c)
+{
+    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
 QString undiallableMessage(EGsmField_ f)
 {
     return QStringLiteral("Поле \"%1\" может содержать только цифры и знаки \"+\", \"*\", \"#\".").arg(q(Field(f).label));
@@ -146,18 +153,29 @@ public:
         m_values.Text(f) = text;
         m_result.corrected.set(Index(f));
     }
+    // The text a field will be written with: in an edit the installer cannot reach, a text longer
+    // than the field is cut to the field's width.
+    QString AsWritten(EGsmField_ f) const
+    {
+        const QString text = m_values.Text(f).trimmed();
+        if (Enabled(f) || text.size() <= Field(f).width)
+            return text;
+        return text.left(Field(f).width).trimmed();
+    }
+    // A text passes a check only as loaded and as it will be written.
+    template <class Valid>
+    bool Passes(EGsmField_ f, Valid valid) const
+    {
+        return valid(m_values.Text(f).trimmed()) && valid(AsWritten(f));
+    }
     // A text longer than its field in an edit the installer cannot reach is cut to the field's
     // width: it is written so and the edit shows it.
     void CutToField(EGsmField_ f)
     {
-        if (Enabled(f))
+        if (Enabled(f) || m_values.Text(f).trimmed().size() <= Field(f).width)
             return;
-        const TGsmField_& d = Field(f);
-        const QString text = m_values.Text(f).trimmed();
-        if (text.size() <= d.width)
-            return;
-        QString cut = text.left(d.width).trimmed();
-        if (d.encoding == EGsmEncoding_::ObjectNumber) {
+        QString cut = AsWritten(f);
+        if (Field(f).encoding == EGsmEncoding_::ObjectNumber) {
             // Shown as the field reads back: upper case, without leading zeros.
             cut = cut.toUpper();
             while (cut.startsWith(u'0'))
@@ -217,6 +235,25 @@ private:
     const TGsmFieldStates_& m_states;
     TGsmCheckResult_ m_result;
 };
+
+// Leading "0"s dropped, a decimal number from 1 to 65535.
+bool validPort(const QString& text)
+{
+    qsizetype zeros = 0;
+    while (zeros < text.size() && text[zeros] == u'0')
+        ++zeros;
+    const QString port = text.mid(zeros);
+    const auto value = ParseDecimal(port);
+    const bool digitsOnly = std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !port.isEmpty() && digitsOnly && value && *value >= 1 && *value <= 65535;
+}
+
+// A hexadecimal number from 1 to FFFF.
+bool validSubscriberNumber(const QString& text)
+{
+    const auto v = ParseHex(text);
+    return v && *v >= 1 && *v <= 0xFFFF;
+}
 
 }  // namespace
 
@@ -607,19 +644,10 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
     if (!run.Stopped() && emptyText(F::ServerHost) && run.Enabled(F::ServerHost))
         run.Refuse(F::ServerHost, QStringLiteral("Необходимо задать адрес сервера Orvenna."));
     // 4. Port.
-    if (!run.Stopped()) {
-        QString port = values.Text(F::ServerPort).trimmed();
-        qsizetype zeros = 0;
-        while (zeros < port.size() && port[zeros] == u'0')
-            ++zeros;
-        port = port.mid(zeros);
-        const auto value = ParseDecimal(port);
-        const bool digitsOnly = std::all_of(port.begin(), port.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (port.isEmpty() || !digitsOnly || !value || *value < 1 || *value > 65535) {
-            run.Put(F::ServerPort, q(Field(F::ServerPort).defaultText));
-            if (run.Enabled(F::ServerPort))
-                run.Refuse(F::ServerPort, QStringLiteral("Номер порта сервера Orvenna должен быть в интервале 1-65535."));
-        }
+    if (!run.Stopped() && !run.Passes(F::ServerPort, validPort)) {
+        run.Put(F::ServerPort, q(Field(F::ServerPort).defaultText));
+        if (run.Enabled(F::ServerPort))
+            run.Refuse(F::ServerPort, QStringLiteral("Номер порта сервера Orvenna должен быть в интервале 1-65535."));
     }
     // 5, 6. Receipt interval and send retries.
     run.AtLeast(F::AckInterval, 15, values.Number(F::AckInterval),
@@ -638,16 +666,11 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
             run.Refuse(F::TestInterval,
                        QStringLiteral("Интервал собственных автотестов должен быть меньше или равен 300."));
     }
-    // 9. Subscriber number, as it will be written (the hidden SIM2 copy is a disabled edit).
-    if (!run.Stopped()) {
-        run.CutToField(F::ObjectNumber);
-        const QString number = values.Text(F::ObjectNumber).trimmed();
-        if (const auto v = ParseHex(number); !v || *v < 1 || *v > 0xFFFF) {
-            run.Put(F::ObjectNumber, q(Field(F::ObjectNumber).defaultText));
-            if (run.Enabled(F::ObjectNumber))
-                run.Refuse(F::ObjectNumber,
-                           QStringLiteral("Абонентский номер передатчика должен быть в интервале 1-FFFF."));
-        }
+    // 9. Subscriber number (the hidden SIM2 copy is a disabled edit).
+    if (!run.Stopped() && !run.Passes(F::ObjectNumber, validSubscriberNumber)) {
+        run.Put(F::ObjectNumber, q(Field(F::ObjectNumber).defaultText));
+        if (run.Enabled(F::ObjectNumber))
+            run.Refuse(F::ObjectNumber, QStringLiteral("Абонентский номер передатчика должен быть в интервале 1-FFFF."));
     }
     run.Limits(model, GprsRows());
     return run.Result();
@@ -686,6 +709,19 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     }
     run.Limits(model, VoiceRows());
     return run.Result();
+}
+
+QString RefusedValueMessage(EGsmField_ field, const QString& text)
+{
+    const QString label = q(Field(field).label);
+    if (text.contains(u'\n'))
+        return QStringLiteral("Поле \"%1\" содержит перевод строки, который нельзя сохранить в наборе параметров.")
+            .arg(label);
+    for (const char32_t c : text.toUcs4())
+        if (!paramvault::unicodeToWindows1251(c))
+            return QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.")
+                .arg(label, codePoint(c));
+    return QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.").arg(label);
 }
 
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)

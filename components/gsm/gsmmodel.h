@@ -216,6 +216,10 @@ inline constexpr EGsmField_ kPhones[] = {EGsmField_::Phone1, EGsmField_::Phone2,
 // The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field.
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values);
 
+// Why a parameter set refuses the text of a field: a line break, or a character the code page of
+// the set lacks; a general message for a value refused otherwise.
+QString RefusedValueMessage(EGsmField_ field, const QString& text);
+
 // The fields of a group in row order (the model's own).
 std::span<const EGsmField_> GprsRows();
 std::span<const EGsmField_> VoiceRows();

@@ -18,18 +18,24 @@ bool CPindrelGsmSimComponentCtrlBase_::RepresentMemoryMap()
     return ok;
 }
 
-bool CPindrelGsmSimComponentCtrlBase_::FormMemoryMap(EDestination_)
+template <class Step>
+bool CPindrelGsmSimComponentCtrlBase_::OnEachPage(Step step)
 {
     if (m_pages.size() == 1)
-        return m_pages.front()->FormMemoryMap();
+        return step(*m_pages.front());
     const int active = Sheet().activePageIndex();
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        Sheet().setActivePage(m_pages[i]);
-        if (!m_pages[i]->FormMemoryMap())
+    for (TGsmSimPage_* page : m_pages) {
+        Sheet().setActivePage(page);
+        if (!step(*page))
             return false;
     }
     Sheet().setActivePage(active);
     return true;
+}
+
+bool CPindrelGsmSimComponentCtrlBase_::FormMemoryMap(EDestination_)
+{
+    return OnEachPage([](TGsmSimPage_& page) { return page.FormMemoryMap(); });
 }
 
 bool CPindrelGsmSimComponentCtrlBase_::LoadFromParamVault(platform::com::IUnknown* set)
@@ -47,12 +53,12 @@ bool CPindrelGsmSimComponentCtrlBase_::LoadFromParamVault(platform::com::IUnknow
 bool CPindrelGsmSimComponentCtrlBase_::SaveToParamVault(platform::com::IUnknown* set)
 {
     const bool answer = CDeviceComponentCtrlBase_::SaveToParamVault(set);
-    if (const auto vault = gsm::ParamVaultOf(set)) {
-        for (TGsmSimPage_* page : m_pages)
-            page->SaveToParamVault(*vault);
-        gsm::PutParamValue(*vault, NParameterKeys_::Transmitter, gsm::ToQString(gsm::ModelInfo(m_model).tag));
-    }
-    return answer;
+    const auto vault = gsm::ParamVaultOf(set);
+    if (!vault)
+        return answer;
+    return OnEachPage([&vault](TGsmSimPage_& page) { return page.SaveToParamVault(*vault); }) &&
+           gsm::PutParamValue(*vault, NParameterKeys_::Transmitter, gsm::ToQString(gsm::ModelInfo(m_model).tag)) &&
+           answer;
 }
 
 void CPindrelGsmSimComponentCtrlBase_::LinkToMemoryMap()

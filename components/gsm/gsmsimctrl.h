@@ -19,10 +19,9 @@ protected:
     void SetPages(std::vector<TGsmSimPage_*> pages) { m_pages = std::move(pages); }
 
     bool RepresentMemoryMap() override;
-    // Two pages: each is made the active one while it checks and writes its block; the page that
-    // refuses stays active, else the page active before comes back.
     bool FormMemoryMap(EDestination_ destination) override;
     bool LoadFromParamVault(platform::com::IUnknown* set) override;
+    // False, after the page's message, when the set refuses a value.
     bool SaveToParamVault(platform::com::IUnknown* set) override;
     void LinkToMemoryMap() override;
     void AdjustMemoryMap() override;
@@ -33,6 +32,11 @@ protected:
 
 private:
     void NameTabs();
+    // `step` on each page in tab order, the first false stopping the rest. Two pages: each is made
+    // the active one while its step runs; the page that fails stays active, else the page active
+    // before comes back.
+    template <class Step>
+    bool OnEachPage(Step step);
 
     gsm::EGsmModel_ m_model;
     std::vector<TGsmSimPage_*> m_pages;

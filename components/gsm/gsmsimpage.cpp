@@ -75,11 +75,9 @@ void TGsmSimPage_::LoadFromParamVault(IParamVault_& set)
     m_voice->LoadFromParamVault(set);
 }
 
-void TGsmSimPage_::SaveToParamVault(IParamVault_& set)
+bool TGsmSimPage_::SaveToParamVault(IParamVault_& set)
 {
-    m_mode->SaveToParamVault(set);
-    m_gprs->SaveToParamVault(set);
-    m_voice->SaveToParamVault(set);
+    return m_mode->SaveToParamVault(set) && m_gprs->SaveToParamVault(set) && m_voice->SaveToParamVault(set);
 }
 
 std::optional<intptr_t> TGsmSimPage_::handleMessage(unsigned msg, intptr_t wParam, intptr_t)

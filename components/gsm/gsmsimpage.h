@@ -21,7 +21,8 @@ public:
     // The mode group, the GPRS group, the voice group; the first refusal stops the rest.
     bool FormMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    void SaveToParamVault(IParamVault_& set);
+    // The mode group, the GPRS group, the voice group; a value the set refuses stops the rest.
+    bool SaveToParamVault(IParamVault_& set);
 
     std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
 

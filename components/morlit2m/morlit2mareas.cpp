@@ -153,11 +153,12 @@ void TMorlit2MAreaPropertiesEdit_::LoadFromParamVault(platform::com::IUnknown* s
         e->LoadFromParamVault(set);
 }
 
-void TMorlit2MAreaPropertiesEdit_::SaveToParamVault(platform::com::IUnknown* set) const
+bool TMorlit2MAreaPropertiesEdit_::SaveToParamVault(platform::com::IUnknown* set) const
 {
-    m_objectNumber->SaveToParamVault(set);
+    bool saved = m_objectNumber->SaveToParamVault(set);
     for (auto* e : m_events)
-        e->SaveToParamVault(set);
+        saved = e->SaveToParamVault(set) && saved;
+    return saved;
 }
 
 void TMorlit2MAreaPropertiesEdit_::SetZMFFormatAsDefault()
@@ -606,32 +607,39 @@ void TMorlit2MAreasPropPage_::LoadFromParamVault(platform::com::IUnknown* set)
     OnTwoAreasClicked();
 }
 
-void TMorlit2MAreasPropPage_::SaveToParamVault(platform::com::IUnknown* set)
+bool TMorlit2MAreasPropPage_::SaveToParamVault(platform::com::IUnknown* set)
 {
     EnsureMade();
+    bool saved = true;
     for (auto* area : m_areas)
-        area->SaveToParamVault(set);
-    m_master->SaveToParamVault(set);
+        saved = area->SaveToParamVault(set) && saved;
+    saved = m_master->SaveToParamVault(set) && saved;
     if (m_twoAreas->checkState() != Qt::PartiallyChecked)
-        alarmpanels::WriteParameter(set, NParameterKeys_::SecondAreaUsingFlag,
-                                    m_twoAreas->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        saved = alarmpanels::WriteParameter(set, NParameterKeys_::SecondAreaUsingFlag,
+                                            m_twoAreas->isChecked() ? QStringLiteral("True") : QStringLiteral("False")) &&
+                saved;
     for (int area = 1; area <= 2; ++area) {
         TListBox_* list = m_zoneLists[static_cast<std::size_t>(area - 1)];
         for (int i = 0; i < list->count(); ++i)
-            alarmpanels::WriteParameter(set, TParameterName_(Ordinal(static_cast<int>(list->ItemData(i)) + 1) +
-                                                             QStringLiteral("ZoneArea")),
-                                        QString::number(area));
+            saved = alarmpanels::WriteParameter(set,
+                                                TParameterName_(Ordinal(static_cast<int>(list->ItemData(i)) + 1) +
+                                                                QStringLiteral("ZoneArea")),
+                                                QString::number(area)) &&
+                    saved;
     }
     if (!m_keys)
-        return;
+        return saved;
     for (int n = 1; n <= 6; ++n) {
-        alarmpanels::WriteParameter(set, TParameterName_(Ordinal(n) + QStringLiteral("TouchMemoryKeySerialNumber")),
-                                    m_keys->GetKeyText(n));
+        saved = alarmpanels::WriteParameter(set, TParameterName_(Ordinal(n) + QStringLiteral("TouchMemoryKeySerialNumber")),
+                                            m_keys->GetKeyText(n)) &&
+                saved;
         const int area = m_keys->GetKeyArea(n);
         if (area == 1 || area == 2)
-            alarmpanels::WriteParameter(set, TParameterName_(Ordinal(n) + QStringLiteral("TouchMemoryKeyArea")),
-                                        QString::number(area));
+            saved = alarmpanels::WriteParameter(set, TParameterName_(Ordinal(n) + QStringLiteral("TouchMemoryKeyArea")),
+                                                QString::number(area)) &&
+                    saved;
     }
+    return saved;
 }
 
 void TMorlit2MAreasPropPage_::SetZMFFormatAsDefault()

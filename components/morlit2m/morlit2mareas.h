@@ -26,7 +26,7 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
-    void SaveToParamVault(platform::com::IUnknown* set) const;
+    bool SaveToParamVault(platform::com::IUnknown* set) const;
     void SetZMFFormatAsDefault();
     void SetNewZMFFormatAsDefault();
     void RestoreDefaultZMFEventCodes();
@@ -57,8 +57,9 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
-    // Throws THEXCodeConversionError_ when the key table cannot be read.
-    void SaveToParamVault(platform::com::IUnknown* set);
+    // Every key; false when the set refused one. Throws THEXCodeConversionError_ when the key
+    // table cannot be read.
+    bool SaveToParamVault(platform::com::IUnknown* set);
     void SetZMFFormatAsDefault();
     void SetNewZMFFormatAsDefault();
     void RestoreDefaultZMFEventCodes();

@@ -97,9 +97,12 @@ bool CMorlit2MComponentCtrl_::SaveToParamVault(IUnknown* set)
     try {
         Check(vault->Clear());
         Check(vault->put_ParameterValue(NParameterKeys_::DeviceType, BStr(u"Morlit-2M")));
-        m_devicePage.SaveToParamVault(vault.get());
-        m_zonesPage.SaveToParamVault(vault.get());
-        m_areasPage.SaveToParamVault(vault.get());
+        bool saved = m_devicePage.SaveToParamVault(vault.get());
+        saved = m_zonesPage.SaveToParamVault(vault.get()) && saved;
+        saved = m_areasPage.SaveToParamVault(vault.get()) && saved;
+        // A value the set refused: the set's own text, or the general one.
+        if (!saved)
+            throw TParamVaultFailure_{E_FAIL};
     } catch (const TException_& e) {
         platform::ui::messageBox(this, e.Message(), QString(), platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
         return false;

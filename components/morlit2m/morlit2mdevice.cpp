@@ -48,8 +48,8 @@ void TMorlit2MDevicePropPage_::LoadFromParamVault(platform::com::IUnknown* set)
     m_traffic.LoadFromParamVault(set);
 }
 
-void TMorlit2MDevicePropPage_::SaveToParamVault(platform::com::IUnknown* set) const
+bool TMorlit2MDevicePropPage_::SaveToParamVault(platform::com::IUnknown* set) const
 {
-    m_cs.SaveToParamVault(set);
-    m_traffic.SaveToParamVault(set);
+    const bool cs = m_cs.SaveToParamVault(set);
+    return m_traffic.SaveToParamVault(set) && cs;
 }

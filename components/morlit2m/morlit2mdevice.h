@@ -18,7 +18,8 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
-    void SaveToParamVault(platform::com::IUnknown* set) const;
+    // Every key; false when the set refused one.
+    bool SaveToParamVault(platform::com::IUnknown* set) const;
 
     TCSPropertiesEdit_& CSProperties() { return m_cs; }
     TTrafficEdit_& Traffic() { return m_traffic; }

@@ -354,21 +354,23 @@ void TMorlit2MZonePropertiesEdit_::LoadFromParamVault(platform::com::IUnknown* s
     On24HourClicked();
 }
 
-void TMorlit2MZonePropertiesEdit_::SaveToParamVault(platform::com::IUnknown* set) const
+bool TMorlit2MZonePropertiesEdit_::SaveToParamVault(platform::com::IUnknown* set) const
 {
-    m_initialState->SaveToParamVault(set);
-    m_events[0]->SaveToParamVault(set);
-    m_events[1]->SaveToParamVault(set);
-    m_criterion->SaveToParamVault(set);
-    m_events[2]->SaveToParamVault(set);
-    m_events[3]->SaveToParamVault(set);
-    m_entrance->SaveToParamVault(set);
-    m_exit->SaveToParamVault(set);
-    m_filter->SaveToParamVault(set);
+    bool saved = m_initialState->SaveToParamVault(set);
+    saved = m_events[0]->SaveToParamVault(set) && saved;
+    saved = m_events[1]->SaveToParamVault(set) && saved;
+    saved = m_criterion->SaveToParamVault(set) && saved;
+    saved = m_events[2]->SaveToParamVault(set) && saved;
+    saved = m_events[3]->SaveToParamVault(set) && saved;
+    saved = m_entrance->SaveToParamVault(set) && saved;
+    saved = m_exit->SaveToParamVault(set) && saved;
+    saved = m_filter->SaveToParamVault(set) && saved;
     if (m_24hour->checkState() != Qt::PartiallyChecked)
-        alarmpanels::WriteParameter(set, TParameterName_(m_24hourKey),
-                                    m_24hour->checkState() == Qt::Unchecked ? QStringLiteral("True")
-                                                                            : QStringLiteral("False"));
+        saved = alarmpanels::WriteParameter(set, TParameterName_(m_24hourKey),
+                                            m_24hour->checkState() == Qt::Unchecked ? QStringLiteral("True")
+                                                                                    : QStringLiteral("False")) &&
+                saved;
+    return saved;
 }
 
 // --- zones page ---
@@ -565,11 +567,12 @@ void TMorlit2MZonesPropertyPage_::LoadFromParamVault(platform::com::IUnknown* se
     m_armCriterion->LoadFromParamVault(set);
 }
 
-void TMorlit2MZonesPropertyPage_::SaveToParamVault(platform::com::IUnknown* set) const
+bool TMorlit2MZonesPropertyPage_::SaveToParamVault(platform::com::IUnknown* set) const
 {
     EnsureMade();
+    bool saved = true;
     for (auto* z : m_zones)
-        z->SaveToParamVault(set);
-    m_armFilter->SaveToParamVault(set);
-    m_armCriterion->SaveToParamVault(set);
+        saved = z->SaveToParamVault(set) && saved;
+    saved = m_armFilter->SaveToParamVault(set) && saved;
+    return m_armCriterion->SaveToParamVault(set) && saved;
 }

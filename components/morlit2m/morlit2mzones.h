@@ -79,7 +79,7 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
-    void SaveToParamVault(platform::com::IUnknown* set) const;
+    bool SaveToParamVault(platform::com::IUnknown* set) const;
 
     TMorlit2MEventCodeEdit_* Event(int i) const { return m_events[static_cast<std::size_t>(i)]; }
     TInitialStateComboBox_* InitialState() const { return m_initialState; }
@@ -135,7 +135,8 @@ public:
     bool RepresentMemoryMap() { return Represent(); }
     bool FormMemoryMap();
     void LoadFromParamVault(platform::com::IUnknown* set);
-    void SaveToParamVault(platform::com::IUnknown* set) const;
+    // Every key; false when the set refused one.
+    bool SaveToParamVault(platform::com::IUnknown* set) const;
 
     TMorlit2MZonePropertiesEdit_* Zone(int zone) const
     {

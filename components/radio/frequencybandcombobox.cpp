@@ -64,11 +64,12 @@ void TFrequencyBandComboBox_::LoadFromParamVault(IParamVault_* set)
         SetBand(band);
 }
 
-void TFrequencyBandComboBox_::SaveToParamVault(IParamVault_* set)
+bool TFrequencyBandComboBox_::SaveToParamVault(IParamVault_* set)
 {
     const int band = GetBand();
-    if (set && band >= 1) {
-        const std::u16string_view tag = neo::kBands[static_cast<std::size_t>(band - 1)].tag;
-        set->put_ParameterValue(NParameterKeys_::Transmitter, platform::com::BStr(std::u16string(tag)));
-    }
+    if (!set || band < 1)
+        return true;
+    const std::u16string_view tag = neo::kBands[static_cast<std::size_t>(band - 1)].tag;
+    return platform::com::SUCCEEDED(
+        set->put_ParameterValue(NParameterKeys_::Transmitter, platform::com::BStr(std::u16string(tag))));
 }

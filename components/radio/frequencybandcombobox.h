@@ -32,8 +32,9 @@ public:
     void FormMemoryMap();
     // A value of "Transmitter" naming a band selects it; anything else keeps the selection.
     void LoadFromParamVault(IParamVault_* set);
-    // Writes "Transmitter" = the band's tag; nothing with no band selected.
-    void SaveToParamVault(IParamVault_* set);
+    // Writes "Transmitter" = the band's tag; nothing with no band selected. False when the set
+    // refuses the value.
+    bool SaveToParamVault(IParamVault_* set);
 
 private:
     std::uint8_t* m_band = nullptr;

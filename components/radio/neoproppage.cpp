@@ -98,6 +98,5 @@ bool TNeoTransmitterFrequenciesPropPage_::SaveToParamVault(IParamVault_* vault)
         return false;
     }
     const bool frequencies = TSimpleFrequenciesPropPage_::SaveToParamVault(vault);
-    m_band.SaveToParamVault(vault);
-    return frequencies;
+    return m_band.SaveToParamVault(vault) && frequencies;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A parameter set held in a map, for tests of whatever loads and saves parameters.
 #include <map>
+#include <set>
 
 #include <QString>
 
@@ -9,11 +10,12 @@
 
 namespace tarselsa::test {
 
-// A parameter set held in a map; Clear can be made to fail.
+// A parameter set held in a map; Clear and the put of chosen names can be made to fail.
 class FakeParamVault final : public platform::com::ComObject<IParamVault_> {
 public:
     std::map<QString, QString> values;
     bool failClear = false;
+    std::set<QString> refusedNames;
 
     platform::com::HRESULT Invoke(platform::com::DISPID, std::uint16_t, std::vector<platform::com::Variant>&,
                                   platform::com::Variant*, platform::com::ExcepInfo*) override
@@ -33,6 +35,8 @@ public:
     }
     platform::com::HRESULT put_ParameterValue(const platform::com::BStr& name, const platform::com::BStr& value) override
     {
+        if (refusedNames.contains(name.toQString()))
+            return platform::com::E_INVALIDARG;
         values[name.toQString()] = value.toQString();
         return platform::com::S_OK;
     }

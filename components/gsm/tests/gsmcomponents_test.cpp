@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -588,6 +589,11 @@ void expectAgreement(const AgreementCase& t, platform::ui::MessageBoxRecorder& b
     ASSERT_TRUE(c.save(image));
     EXPECT_EQ(shownText(c, t.sim, t.field), t.shown);
     EXPECT_EQ(image.slice(t.offset, t.bytes.size()), t.bytes);
+    // A second save with nothing edited changes no byte.
+    const Bytes formed = image.copy();
+    ASSERT_TRUE(c.save(image));
+    EXPECT_EQ(image.copy(), formed);
+    EXPECT_EQ(shownText(c, t.sim, t.field), t.shown);
     FakeParamVault* saved = nullptr;
     auto set = vaultWith({}, &saved);
     ASSERT_TRUE(c.saveSet(set.get()));
@@ -636,6 +642,26 @@ TEST_F(GsmTest, DisabledAndHiddenFieldsAgreeWithTheImageAfterSaving)
         {"telephone of 17 digits, voice disabled: cut to 16", M::Gsm20,
          {{"TransmitterMode", "2"}, {"PhoneNumber3", "12345678901234567"}}, {}, {}, 1, F::Phone3, "1234567890123456",
          48, text("1234567890123456", 16)},
+        // A disabled port or subscriber number stands only when its check passes as loaded and as
+        // written (cut to its field); else it is corrected without a message.
+        {"3.0 SIM2 port 00000000443, GPRS disabled: 10100", M::Gsm30, {{"GprsServerPort2", "00000000443"}}, {}, {}, 2,
+         F::ServerPort, "10100", 256 + 186, {'1', '0', '1', '0', '0', 0}},
+        {"2.0 SIM2 port 00000000443, GPRS disabled: 10100", M::Gsm20, {{"GprsServerPort2", "00000000443"}}, {}, {}, 2,
+         F::ServerPort, "10100", 256 + 186, {'1', '0', '1', '0', '0', 0}},
+        {"1.2 mode 1, port 00000000443: 10100", M::Gsm12, {{"TransmitterMode", "1"}, {"GprsServerPort", "00000000443"}},
+         {}, {}, 1, F::ServerPort, "10100", 186, {'1', '0', '1', '0', '0', 0}},
+        {"3.0 SIM2 port 0000010100, GPRS disabled: cut to 000001", M::Gsm30, {{"GprsServerPort2", "0000010100"}}, {},
+         {}, 2, F::ServerPort, "000001", 256 + 186, {'0', '0', '0', '0', '0', '1'}},
+        {"3.0 hidden SIM2 subscriber 10000: 7777", M::Gsm30, {{"GprsObjectNumber2", "10000"}}, {}, {}, 2,
+         F::ObjectNumber, "7777", 256 + 249, {'7', '7', '7', '7'}},
+        {"2.0 hidden SIM2 subscriber fffff: 7777", M::Gsm20, {{"GprsObjectNumber2", "fffff"}}, {}, {}, 2,
+         F::ObjectNumber, "7777", 256 + 249, {'7', '7', '7', '7'}},
+        {"3.0 mode 1, SIM1 subscriber 10000: 7777", M::Gsm30, {{"TransmitterMode", "1"}, {"GprsObjectNumber", "10000"}},
+         {}, {}, 1, F::ObjectNumber, "7777", 249, {'7', '7', '7', '7'}},
+        {"2.0 mode 1, SIM1 subscriber fffff: 7777", M::Gsm20, {{"TransmitterMode", "1"}, {"GprsObjectNumber", "fffff"}},
+         {}, {}, 1, F::ObjectNumber, "7777", 249, {'7', '7', '7', '7'}},
+        {"1.2 mode 1, subscriber 10000: 7777", M::Gsm12, {{"TransmitterMode", "1"}, {"GprsObjectNumber", "10000"}}, {},
+         {}, 1, F::ObjectNumber, "7777", 249, {'7', '7', '7', '7'}},
         {"1.0 telephone of 17 digits: refused", M::Gsm10, {{"PhoneNumber2", "12345678901234567"}},
          "Длина поля \"Телефон 2\" не должна превышать 16 символов.", {{"PhoneNumber2", "1234567890123456"}}, 0,
          F::Phone2, "1234567890123456", 272, text("1234567890123456", 16)},
@@ -648,6 +674,9 @@ TEST_F(GsmTest, DisabledAndHiddenFieldsAgreeWithTheImageAfterSaving)
         case M::Gsm20:
             expectAgreement<Gsm20>(t, boxes);
             break;
+        case M::Gsm12:
+            expectAgreement<Gsm12>(t, boxes);
+            break;
         default:
             expectAgreement<Gsm10>(t, boxes);
             break;
@@ -656,6 +685,159 @@ TEST_F(GsmTest, DisabledAndHiddenFieldsAgreeWithTheImageAfterSaving)
     ASSERT_FALSE(boxes.boxes().empty());
     EXPECT_EQ(boxes.boxes().back().caption, "Pindrel GSM 1.0");
     EXPECT_EQ(boxes.boxes().back().icon, platform::ui::Icon::Error);
+}
+
+// --- Values a parameter set refuses ---
+
+QString lineBreakMessage(F f)
+{
+    return QStringLiteral("Поле \"%1\" содержит перевод строки, который нельзя сохранить в наборе параметров.")
+        .arg(ToQString(Field(f).label));
+}
+
+TEST_F(GsmTest, EveryKeyTheSetRefusesFailsTheSaveNamingItsField)
+{
+    Gsm30 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(M::Gsm30)).get()));
+    for (const ESim_ sim : {ESim_::Sim1, ESim_::Sim2}) {
+        for (std::size_t i = 0; i < kFieldCount; ++i) {
+            const F f = static_cast<F>(i);
+            if (!HasField(M::Gsm30, f))
+                continue;
+            SCOPED_TRACE(Key(f, sim).toQString().toStdString());
+            FakeParamVault* raw = nullptr;
+            auto set = vaultWith({}, &raw);
+            raw->refusedNames = {Key(f, sim).toQString()};
+            c.ctrl->Sheet().setActivePage(sim == ESim_::Sim1 ? 1 : 0);
+            boxes.expect(Answer::Ok, QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.")
+                                         .arg(ToQString(Field(f).label)));
+            EXPECT_FALSE(c.saveSet(set.get()));
+            EXPECT_EQ(boxes.pendingAnswers(), 0u);
+            // The page of the refused field is the one shown.
+            EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), sim == ESim_::Sim1 ? 0 : 1);
+        }
+    }
+    // The device tag cannot be refused by a working set: no field to name, the save still fails.
+    FakeParamVault* raw = nullptr;
+    auto set = vaultWith({}, &raw);
+    raw->refusedNames = {"Transmitter"};
+    EXPECT_FALSE(c.saveSet(set.get()));
+
+    Gsm10 phones;
+    ASSERT_TRUE(phones.load(image));
+    raw->refusedNames = {"PhoneNumber3"};
+    boxes.expect(Answer::Ok, "Значение поля \"Телефон 3\" не удалось сохранить в наборе параметров.");
+    EXPECT_FALSE(phones.saveSet(set.get()));
+    EXPECT_EQ(boxes.boxes().back().caption, "Pindrel GSM 1.0");
+    EXPECT_EQ(boxes.boxes().back().icon, platform::ui::Icon::Error);
+}
+
+class GsmRealSet : public GsmTest {
+protected:
+    void SetUp() override
+    {
+        GsmTest::SetUp();
+        ASSERT_EQ(tarselsa::test::runRegsvr({tarselsa::test::libDir() + "/ParamVault.so"}), 0);
+        ASSERT_EQ(createInstance(CLSID_ParamVault, set), S_OK);
+    }
+    platform::reg::ScopedTestRegistry registry;
+    ComPtr<IParamVault_> set;
+};
+
+// The text field of `model` that holds image byte `at`, if any.
+std::optional<F> textFieldAt(M model, std::size_t at)
+{
+    if (model == M::Gsm10) {
+        if (at < kGsm10PhoneOffset || at >= kGsm10PhoneOffset + 4 * kPhoneWidth)
+            return std::nullopt;
+        return kPhones[(at - kGsm10PhoneOffset) / kPhoneWidth];
+    }
+    if (at >= kSim2Offset && ModelInfo(model).simCount == 1)
+        return std::nullopt;
+    const std::size_t offset = at % kBlockSize;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        const F f = static_cast<F>(i);
+        if (HasField(model, f) && IsText(f) && offset >= Field(f).offset && offset < Field(f).offset + Field(f).width)
+            return f;
+    }
+    return std::nullopt;
+}
+
+// A line feed at every byte of a configured image: the set saved holds every key, or the save fails
+// with the message naming the field of that byte, on its page. Answers how many saves failed.
+template <class C>
+int expectNoKeyLostToALineFeed(M model, IParamVault_* set)
+{
+    const QString tag = ToQString(ModelInfo(model).tag);
+    SCOPED_TRACE(tag.toStdString());
+    auto keys = fullConfiguration(model);
+    C c;
+    Image image;
+    EXPECT_TRUE(c.load(image) && c.loadSet(vaultWith(keys).get()) && c.save(image));
+    const Bytes configured = image.copy();
+    keys["Transmitter"] = tag;
+    keys["Date"] = keys["ProgMode"] = QString();
+    platform::ui::MessageBoxRecorder boxes{[](const QString&) {}};
+    int refused = 0;
+    for (std::size_t at = 0; at < kImageSize; ++at) {
+        SCOPED_TRACE(at);
+        image.set(configured);
+        image.bytes()[at] = 0x0A;
+        EXPECT_TRUE(c.load(image));
+        const std::size_t shown = boxes.boxes().size();
+        if (c.saveSet(set)) {
+            EXPECT_EQ(boxes.boxes().size(), shown);
+            for (const auto& [key, value] : keys) {
+                BStr stored;
+                EXPECT_EQ(set->get_ParameterValue(BStr::fromQString(key), &stored), S_OK);
+                EXPECT_FALSE(stored.isNull()) << key.toStdString();
+            }
+            continue;
+        }
+        ++refused;
+        const auto f = textFieldAt(model, at);
+        if (!f || boxes.boxes().size() != shown + 1) {
+            ADD_FAILURE() << "a refusal without its message";
+            continue;
+        }
+        EXPECT_EQ(boxes.boxes().back().text, lineBreakMessage(*f));
+        if (ModelInfo(model).simCount == 2) {
+            EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), at < kSim2Offset ? 0 : 1);
+        }
+    }
+    return refused;
+}
+
+TEST_F(GsmRealSet, ALineFeedInATextFieldNeverLosesAKeySilently)
+{
+    EXPECT_GT(expectNoKeyLostToALineFeed<Gsm30>(M::Gsm30, set.get()), 0);
+    EXPECT_GT(expectNoKeyLostToALineFeed<Gsm20>(M::Gsm20, set.get()), 0);
+    EXPECT_GT(expectNoKeyLostToALineFeed<Gsm12>(M::Gsm12, set.get()), 0);
+    EXPECT_GT(expectNoKeyLostToALineFeed<Gsm11>(M::Gsm11, set.get()), 0);
+    EXPECT_GT(expectNoKeyLostToALineFeed<Gsm10>(M::Gsm10, set.get()), 0);
+}
+
+TEST_F(GsmRealSet, ACharacterOutsideTheCodePageIsNamed)
+{
+    Gsm12 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(M::Gsm12)).get()));
+    QLineEdit* apn = lineEdit(c.ctrl->Page(0), F::Apn);
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("inter\u2603net"), "U+2603"},
+                                                 {QStringLiteral("a\U0001F600"), "U+1F600"}};
+    for (const auto& [text, character] : cases) {
+        apn->setText(text);
+        boxes.expect(Answer::Ok, QStringLiteral("Поле \"Название точки доступа (APN)\" содержит символ %1, которого нет "
+                                                "в кодировке Windows-1251.")
+                                     .arg(character));
+        EXPECT_FALSE(c.saveSet(set.get()));
+    }
+    EXPECT_EQ(boxes.boxes().back().caption, QString());
+    apn->setText("internet");
+    EXPECT_TRUE(c.saveSet(set.get()));
 }
 
 TEST_F(GsmTest, SwitchIntervalAndModeKeys)

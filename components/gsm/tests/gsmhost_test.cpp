@@ -98,6 +98,39 @@ TEST_F(GsmInHost, TwoSimTransmitterNewSaveAndReopen)
     EXPECT_EQ(edit(0, "302", set->GetFrame())->text(), "internet");
 }
 
+// A line feed in a text field of an image: the parameter set cannot hold it, so the .tsl save fails
+// with the field's message and leaves the file as it was; the image still saves as .dmp.
+TEST_F(GsmInHost, ALineFeedFailsTheTslSaveAndKeepsTheOldFile)
+{
+    startedApp(kGsm30);
+    for (int sim : {0, 1}) {
+        ASSERT_NE(edit(sim, "302"), nullptr);
+        edit(sim, "302")->setText(sim == 0 ? "internet" : "apn.two");
+        edit(sim, "318")->setText("10.1.1.1");
+        edit(sim, "342")->setText("84950000000");
+    }
+    ASSERT_TRUE(mainDoc()->DoSave(path("configured.dmp")));
+    QByteArray image = readFile(path("configured.dmp"));
+    ASSERT_EQ(image.size(), 512);
+    image[256 + 96 + 2] = '\n';  // in SIM2's access point: "ap\n.two"
+    writeFile(path("linefeed.dmp"), image);
+
+    chooseDevice(kGsm30);
+    TTarselSADoc_* doc = app->OpenDocumentFile(path("linefeed.dmp"));
+    ASSERT_NE(doc, nullptr);
+    const QString set = path("old.tsl");
+    writeFile(set, "Old=1\r\n");
+    boxes->expect(Answer::Ok, QStringLiteral("Поле \"Название точки доступа (APN)\" содержит перевод строки, который "
+                                             "нельзя сохранить в наборе параметров."));
+    EXPECT_FALSE(doc->DoSave(set));
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    EXPECT_EQ(readFile(set), "Old=1\r\n");
+    EXPECT_TRUE(platform::ui::renderToTestOutput(doc->GetFrame(), QStringLiteral("gsm30-linefeed-refused.png")));
+
+    ASSERT_TRUE(doc->DoSave(path("again.dmp")));
+    EXPECT_EQ(readFile(path("again.dmp")), image);
+}
+
 TEST_F(GsmInHost, Gsm10NewSaveAndReopen)
 {
     startedApp(kGsm10);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 #include "morlit2mtestsupport.h"
 
@@ -95,6 +96,7 @@ class OrderedVault final : public ComObject<IParamVault_> {
 public:
     std::vector<std::pair<QString, QString>> puts;
     bool failClear = false;
+    std::set<QString> refused;  // names whose put fails
     HRESULT Invoke(DISPID, std::uint16_t, std::vector<Variant>&, Variant*, ExcepInfo*) override { return E_NOTIMPL; }
     HRESULT LoadFromFile(const BStr&, VARIANT_BOOL) override { return E_NOTIMPL; }
     HRESULT SaveToFile(const BStr&) override { return E_NOTIMPL; }
@@ -108,6 +110,8 @@ public:
     }
     HRESULT put_ParameterValue(const BStr& name, const BStr& value) override
     {
+        if (refused.contains(name.toQString()))
+            return E_INVALIDARG;
         puts.emplace_back(name.toQString(), value.toQString());
         return S_OK;
     }
@@ -364,6 +368,31 @@ TEST_F(Morlit2M, ParameterSetCarriesDeviceTypeFirstAndNoDate)
     refusing.failClear = true;
     boxes.expect(Answer::Ok);
     EXPECT_FALSE(saveSet(refusing));
+}
+
+// Whichever key the set refuses, the save fails with a message; the keys after it are still written.
+TEST_F(Morlit2M, EveryKeyTheSetRefusesFailsTheSave)
+{
+    Image image;
+    putKey(image.data(), 0, kKeyA);
+    putKey(image.data(), 3, kKeyB);
+    ASSERT_TRUE(load(image));
+    auto allHolder = makeComObject<OrderedVault>();
+    ASSERT_TRUE(saveSet(*allHolder));
+    const auto all = allHolder->puts;
+    ASSERT_GT(all.size(), 100u);
+    for (const auto& [key, value] : all) {
+        SCOPED_TRACE(key.toStdString());
+        auto holder = makeComObject<OrderedVault>();
+        holder->refused = {key};
+        boxes.expect(Answer::Ok);
+        EXPECT_FALSE(saveSet(*holder));
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+        EXPECT_FALSE(holder->value(key));
+        if (key != all.back().first && key != all.front().first) {
+            EXPECT_EQ(holder->value(all.back().first), all.back().second);
+        }
+    }
 }
 
 TEST_F(Morlit2M, ParameterSetLoadsAreasZonesAndKeys)

@@ -237,6 +237,10 @@ TEST_F(NeoPage, ParameterSetKeys)
         page.LoadFromParamVault(set.get());
         EXPECT_EQ(band.GetBand(), expected) << value;
     }
+
+    // A band the set refuses fails the save.
+    set->refusedNames = {QStringLiteral("Transmitter")};
+    EXPECT_FALSE(page.SaveToParamVault(set.get()));
 }
 
 }  // namespace
