@@ -1,12 +1,9 @@
 // TarselSA: the programmer of security devices.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include <strings.h>
 
 #include "host/tarselsaapp.h"
+#include "platform/ui/language.h"
 
 namespace {
 
@@ -88,11 +86,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("TarselSA"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // The interface is Russian: Qt's own dialogs and buttons too.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // The interface is Russian: Qt's own dialogs, buttons and formats too.
+    platform::ui::useRussianInterface();
 
     TTarselSAApp_ app(QApplication::arguments());
     app.SetQuitWhenLastFrameCloses(true);

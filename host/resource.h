@@ -96,6 +96,11 @@ inline const QString SaveFailed = QStringLiteral("Не удалось сохра
 inline const QString SaveParamFailed = QStringLiteral("Не удалось сохранить набор параметров:\n%1");
 inline const QString NotesPutFailed = QStringLiteral("Не удалось сохранить текст заметок:\n%1");
 inline const QString AskSave = QStringLiteral("Сохранить изменения в %1?");
+inline const QString OpenTitle = QStringLiteral("Открыть");
+inline const QString SaveAsTitle = QStringLiteral("Сохранить как");
+// The file dialog's own question for a file that exists (Qt's Russian translation), asked again
+// when the program adds the extension to the name typed.
+inline const QString ReplaceFile = QStringLiteral("%1 уже существует.\nЗаменить его?");
 inline const QString NoTemplates = QStringLiteral(
     "Окно шаблонов кодов событий недоступно: компонент \"EventCodeAtlas\" не установлен.");
 inline const QString TemplatesFailed = QStringLiteral("Не удалось показать окно шаблонов кодов событий.");

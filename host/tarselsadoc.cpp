@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include "eepromimage/archive.h"
 #include "eepromimage/programmatorsession.h"
@@ -19,6 +20,8 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/language.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 
@@ -593,12 +596,41 @@ TTarselSADocManager_::TFileNameHook_& fileNameHook()
     return hook;
 }
 
-std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
-    const TTarselSADocManager_::TFileNameRequest_& request)
+QWidget* dialogParent()
 {
     QWidget* parent = QApplication::activeWindow();
     if (auto* app = TTarselSAApp_::Instance(); !parent && app)
         parent = app->GetMainWindow();
+    return parent;
+}
+
+// A filter's name without the pattern lists in brackets at its end: what is left whether a
+// dialog shows or gives back a filter with its patterns, with some of them or without them.
+QString bareFilterName(QString filter)
+{
+    filter = filter.simplified();
+    while (filter.endsWith(u')')) {
+        const qsizetype open = filter.lastIndexOf(u'(');
+        if (open < 0)
+            break;
+        filter = filter.left(open).simplified();
+    }
+    return filter;
+}
+
+// The index of the filter the dialog names as selected; `fallback` when it names none of them.
+int filterIndexOf(const QString& selected, const QStringList& filters, int fallback)
+{
+    const QString bare = bareFilterName(selected);
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (bareFilterName(filters[i]) == bare)
+            return static_cast<int>(i);
+    return fallback;
+}
+
+std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
+    const TTarselSADocManager_::TFileNameRequest_& request)
+{
     // The dialog shows each filter's name as it stands; the patterns it filters by follow hidden.
     QStringList filters;
     for (const QString& name : request.filters) {
@@ -607,17 +639,24 @@ std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
                                                             : QStringLiteral("*.tsl");
         filters << name + QStringLiteral(" (") + patterns + u')';
     }
-    const QString filter = filters.join(QStringLiteral(";;"));
-    QString selected = filters.value(request.filterIndex);
-    const auto options = QFileDialog::HideNameFilterDetails;
-    const QString path =
-        request.save ? QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить как"), request.proposedName,
-                                                    filter, &selected, options)
-                     : QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), request.proposedName, filter,
-                                                    &selected, options);
+    const QFileInfo proposed(QDir(request.folder).filePath(request.proposedName));
+    const QString folder = request.proposedName.isEmpty() ? request.folder : proposed.absolutePath();
+    QFileDialog dialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle, folder,
+                       filters.join(QStringLiteral(";;")));
+    platform::ui::formatFileListInDefaultLocale(&dialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectNameFilter(filters.value(request.filterIndex));
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(proposed.fileName());
+    if (platform::ui::runModal(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().value(0);
     if (path.isEmpty())
         return std::nullopt;
-    return TTarselSADocManager_::TFileNameAnswer_{path, std::max<int>(0, filters.indexOf(selected))};
+    return TTarselSADocManager_::TFileNameAnswer_{
+        path, filterIndexOf(dialog.selectedNameFilter(), request.filters, request.filterIndex)};
 }
 
 }  // namespace
@@ -625,6 +664,16 @@ std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
 TTarselSADocManager_::TFileNameHook_ TTarselSADocManager_::SetFileNameHook(TFileNameHook_ hook)
 {
     return std::exchange(fileNameHook(), std::move(hook));
+}
+
+QString TTarselSADocManager_::StartFolder()
+{
+    const QString last = GetProfileString(kSettingsUpper, "LastDocumentPath");
+    if (!last.isEmpty())
+        if (const QFileInfo folder(QFileInfo(last).absolutePath()); folder.isDir())
+            return folder.absoluteFilePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 TTarselSADocManager_::TFileNameRequest_ TTarselSADocManager_::MakeRequest(bool save, const QString& proposed)
@@ -638,11 +687,12 @@ TTarselSADocManager_::TFileNameRequest_ TTarselSADocManager_::MakeRequest(bool s
     }
     request.filters = {text::DumpFilter, text::ParamFilter};
     // The name is shown with the preselected filter's extension, so that a dot inside it (the
-    // title "Zelvar 2.0") is not taken for an extension the dialog replaces.
+    // title "Zelvar 2.0") is not taken for an extension the dialog replaces. A name's own
+    // extension stays as written ("UPPER.TSL").
     const QString ext = filterExtensionOf(proposed);
     request.filterIndex = std::max<int>(0, TTarselSADocTemplate_::FilterExtensions().indexOf(ext));
-    request.proposedName.chop(ext.size());
-    request.proposedName += TTarselSADocTemplate_::FilterExtensions().at(request.filterIndex);
+    if (ext.isEmpty())
+        request.proposedName += TTarselSADocTemplate_::FilterExtensions().at(request.filterIndex);
     return request;
 }
 
@@ -656,7 +706,8 @@ QString TTarselSADocManager_::SavePath(const TFileNameAnswer_& answer)
 
 std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const QString& proposed) const
 {
-    const TFileNameRequest_ request = MakeRequest(save, proposed);
+    TFileNameRequest_ request = MakeRequest(save, proposed);
+    request.folder = StartFolder();
     std::optional<TFileNameAnswer_> answer;
     if (const auto& hook = fileNameHook())
         answer = hook(request);
@@ -664,7 +715,15 @@ std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const Q
         answer = runFileDialog(request);
     if (!answer || answer->path.isEmpty())
         return std::nullopt;
-    return save ? SavePath(*answer) : answer->path;
+    if (!save)
+        return answer->path;
+    // The dialog asked about the name typed; a name the extension was added to is asked about here.
+    const QString path = SavePath(*answer);
+    if (path != answer->path && QFileInfo::exists(path) &&
+        messageBox(dialogParent(), text::ReplaceFile.arg(QFileInfo(path).fileName()), text::SaveAsTitle,
+                   Icon::Warning, Buttons::YesNoDefaultNo) != Answer::Yes)
+        return std::nullopt;
+    return path;
 }
 
 bool TTarselSADocManager_::RegisterShellFileTypes()

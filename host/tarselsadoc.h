@@ -155,6 +155,7 @@ public:
     struct TFileNameRequest_ {
         bool save = false;
         QString proposedName;  // shown name (for a save: with the preselected filter's extension)
+        QString folder;        // where the dialog opens when the proposed name has no folder
         QStringList filters;
         int filterIndex = 0;  // preselected filter, 0-based
     };
@@ -167,9 +168,13 @@ public:
     using TFileNameHook_ = std::function<std::optional<TFileNameAnswer_>(const TFileNameRequest_&)>;
     static TFileNameHook_ SetFileNameHook(TFileNameHook_ hook);
 
-    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl.
+    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl; when
+    // the extension was added to the name given and that file exists, the user is asked before
+    // it is replaced (No: nullopt).
     std::optional<QString> DoPromptFileName(bool save, const QString& proposed) const;
     static TFileNameRequest_ MakeRequest(bool save, const QString& proposed);
+    // The folder of the last document opened or saved, else the user's documents folder.
+    static QString StartFolder();
     // The path a save dialog's answer saves to: a name ending in .dmp or .tsl as it stands, any
     // other name (such as "obj 1.5") with the extension of the save filter chosen.
     static QString SavePath(const TFileNameAnswer_& answer);

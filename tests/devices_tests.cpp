@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -555,7 +556,10 @@ TEST(DeviceList, AllDevicesAndTheRecommendedOnes)
     for (const DeviceModule& m : kDeviceModules)
         if (isBuilt(m))
             titles.push_back(QString::fromUtf8(m.title));
-    std::sort(titles.begin(), titles.end());
+    // Sorted as Russian text is: the Cyrillic titles first.
+    const QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
+    const auto russianOrder = [&](const QString& a, const QString& b) { return russian(a, b); };
+    std::sort(titles.begin(), titles.end(), russianOrder);
     if (titles.size() < kDeviceModules.size())
         std::printf("device list: %zu of %zu modules built\n", titles.size(), kDeviceModules.size());
 
@@ -585,7 +589,7 @@ TEST(DeviceList, AllDevicesAndTheRecommendedOnes)
         for (const DeviceModule& m : kDeviceModules)
             if (std::string(m.module) == module && isBuilt(m))
                 recommended.push_back(QString::fromUtf8(m.title));
-    std::sort(recommended.begin(), recommended.end());
+    std::sort(recommended.begin(), recommended.end(), russianOrder);
     EXPECT_EQ(listed(dlg), recommended);
     EXPECT_TRUE(platform::ui::renderToTestOutput(&dlg, QStringLiteral("select-device-after-read.png")));
     dlg.RecommendedCheckBox()->click();

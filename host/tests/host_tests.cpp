@@ -2,7 +2,15 @@
 #include "hostfixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeView>
 #include <QScrollBar>
 #include <QMenu>
 #include <QProcess>
@@ -82,8 +90,9 @@ TEST(HostHelpers, NotesLineBreaks)
 
 TEST(HostHelpers, SaveDialogProposal)
 {
+    // The name's own extension is kept as written: on Linux "a.tsl" is another file.
     auto r = TTarselSADocManager_::MakeRequest(true, "/tmp/a.TSL");
-    EXPECT_EQ(r.proposedName, "/tmp/a.tsl");
+    EXPECT_EQ(r.proposedName, "/tmp/a.TSL");
     EXPECT_EQ(r.filterIndex, 1);
     EXPECT_EQ(r.filters.size(), 2);
     r = TTarselSADocManager_::MakeRequest(true, "dump.dmp");
@@ -290,6 +299,319 @@ TEST_F(HostApp, SaveAsKeepsTheDotsInANameAndAddsTheFiltersExtension)
     fileAnswers.push_back(std::nullopt);
     EXPECT_FALSE(doc->DoSave(QString()));
     EXPECT_EQ(requests.back().proposedName, path("image.dmp"));
+}
+
+// ---- the real file dialog ---------------------------------------------------------------------
+
+namespace {
+
+// What a message box of its own (not through the message-box service) showed.
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QStringList buttonTexts;
+};
+
+// Answers the next message box shown as a window by clicking `answer`, after noting what it
+// showed and rendering it to `png`.
+class BoxAnswerer {
+public:
+    BoxAnswerer(QMessageBox::StandardButton answer, QString png) : m_answer(answer), m_png(std::move(png))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(5);
+    }
+    std::optional<ShownBox> shown;
+
+private:
+    void poll()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible())
+                continue;
+            m_timer.stop();
+            ShownBox s{box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                       box->standardButton(box->defaultButton()), {}};
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                if (QAbstractButton* button = box->button(b))
+                    s.buttonTexts << button->text();
+            shown = s;
+            EXPECT_TRUE(platform::ui::renderToTestOutput(box, m_png));
+            if (QAbstractButton* button = box->button(m_answer))
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+    }
+
+    QMessageBox::StandardButton m_answer;
+    QString m_png;
+    QTimer m_timer;
+};
+
+}  // namespace
+
+// The program's own file dialog, driven as a user does: the file-name hook is off.
+class RealFileDialog : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        TTarselSADocManager_::SetFileNameHook({});
+    }
+
+    // What a file dialog offered when it came up.
+    struct Offered {
+        int type = -1;
+        QString name;
+        QString folder;
+    };
+
+    // The next save dialog: `type` chosen in its type list (-1: the one preselected), `name`
+    // typed, Save pressed. A question of the dialog's own is answered No and comes back in
+    // `question`; without it, a question is a failure.
+    void saveInDialog(int type, const QString& name, QString png = {}, Offered* offered = nullptr,
+                      std::optional<ShownBox>* question = nullptr)
+    {
+        dialogs->push([=](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr) << "expected the file dialog";
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сохранить как"));
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_TRUE(types && edit && buttons);
+            if (offered)
+                *offered = {types->currentIndex(), edit->text(), dialog->directory().absolutePath()};
+            // The keys that move through the list, as a user picks a type.
+            while (type >= 0 && types->currentIndex() != type)
+                QTest::keyClick(types, types->currentIndex() < type ? Qt::Key_Down : Qt::Key_Up);
+            // Typed into the name's edit, which has the focus: a file picked in the list lets go.
+            dialog->activateWindow();
+            QApplication::setActiveWindow(dialog);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            EXPECT_TRUE(edit->hasFocus());
+            edit->selectAll();
+            edit->insert(name);
+            if (!png.isEmpty()) {
+                dialog->setViewMode(QFileDialog::Detail);
+                EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, png));
+            }
+            BoxAnswerer answerer(QMessageBox::No, question ? QStringLiteral("replace-question-of-the-dialog.png")
+                                                           : QStringLiteral("unexpected-question.png"));
+            buttons->button(QDialogButtonBox::Save)->click();
+            if (question)
+                *question = answerer.shown;
+            else
+                EXPECT_FALSE(answerer.shown) << answerer.shown->text.toStdString();
+        });
+    }
+
+    // The next file dialog is cancelled after noting the folder it opened in.
+    void cancelDialogIn(QString* folder)
+    {
+        dialogs->push([folder](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr) << "expected the file dialog";
+            *folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+    }
+
+    // The text a file dialog's list shows for `name` in `column`, once the list has it.
+    static QString listed(QFileDialog* dialog, const QString& name, int column)
+    {
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view)
+            return {};
+        for (int wait = 0; wait < 250; ++wait) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                    return model->index(row, column, view->rootIndex()).data().toString();
+            QTest::qWait(20);
+        }
+        return {};
+    }
+};
+
+// Whatever type is chosen and whatever is typed, the file has the form its name says; a name
+// without .dmp or .tsl (in any case) takes the chosen type's extension, and replacing a file of
+// that name is asked first.
+TEST_F(RealFileDialog, SaveAsTakesTheChosenTypesExtension)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QByteArray old(256, '\x11');
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("earlier.tsl"));
+    const struct {
+        int type;  // 0 .dmp, 1 .tsl, -1 the one preselected
+        const char* typed;
+        const char* offered;  // the name the dialog shows at first
+        int preselected;      // the type the dialog offers at first
+        const char* saved;    // null: nothing saved
+        bool dump;            // saved as an image, else as a parameter set
+        const char* existing = nullptr;  // a file there before, of the old bytes
+        Answer replace = Answer::No;     // the answer to the question about it
+    } cases[] = {
+        {1, "plain", "Тестовое устройство.dmp", 0, "plain.tsl", false},
+        {0, "plain", "plain.tsl", 1, "plain.dmp", true},
+        {1, "obj 1.5", "plain.dmp", 0, "obj 1.5.tsl", false},
+        // Saved as .tsl, the document offers .tsl next: a bare name takes it.
+        {-1, "ул.Ленина 5", "obj 1.5.tsl", 1, "ул.Ленина 5.tsl", false},
+        {0, "obj 1.5", "ул.Ленина 5.tsl", 1, "obj 1.5.dmp", true},
+        // The other type's extension, in either case, decides the form.
+        {1, "image.dmp", "obj 1.5.dmp", 0, "image.dmp", true},
+        {0, "set.TSL", "image.dmp", 0, "set.TSL", false},
+        {0, "UPPER.DMP", "set.TSL", 1, "UPPER.DMP", true},
+        // A file of the name the extension makes: "No" keeps it, "Yes" replaces it.
+        {0, "old 1.5", "UPPER.DMP", 0, nullptr, true, "old 1.5.dmp", Answer::No},
+        {1, "old 1.5", "UPPER.DMP", 0, nullptr, false, "old 1.5.tsl", Answer::No},
+        {1, "old 1.5", "UPPER.DMP", 0, "old 1.5.tsl", false, "old 1.5.tsl", Answer::Yes},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString() + " as type " + std::to_string(c.type));
+        boxes->clear();
+        if (c.existing) {
+            writeFile(path(QString::fromUtf8(c.existing)), old);
+            boxes->expect(c.replace,
+                          QStringLiteral("%1 уже существует.\nЗаменить его?").arg(QString::fromUtf8(c.existing)));
+        }
+        const QString before = doc->GetPathName();
+        Offered offered;
+        saveInDialog(c.type, typed, {}, &offered);
+        EXPECT_EQ(doc->DoSave(QString()), c.saved != nullptr);
+        EXPECT_EQ(offered.type, c.preselected);
+        EXPECT_EQ(offered.name, QString::fromUtf8(c.offered));
+        EXPECT_EQ(offered.folder, m_dir.path());
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+        if (c.existing) {
+            ASSERT_EQ(boxes->boxes().size(), 1u);
+            EXPECT_EQ(boxes->boxes()[0].caption, QStringLiteral("Сохранить как"));
+            EXPECT_EQ(boxes->boxes()[0].icon, platform::ui::Icon::Warning);
+            EXPECT_EQ(boxes->boxes()[0].buttons, platform::ui::Buttons::YesNoDefaultNo);
+        } else {
+            EXPECT_TRUE(boxes->boxes().empty());
+        }
+        if (!c.saved) {
+            EXPECT_EQ(doc->GetPathName(), before);
+            EXPECT_EQ(readFile(path(QString::fromUtf8(c.existing))), old);
+            continue;
+        }
+        const QString saved = path(QString::fromUtf8(c.saved));
+        EXPECT_EQ(doc->GetPathName(), saved);
+        const QByteArray bytes = readFile(saved);
+        if (c.dump) {
+            ASSERT_EQ(bytes.size(), 256);
+            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);
+        } else {
+            EXPECT_TRUE(bytes.contains("Transmitter=HostTestDevice")) << bytes.toStdString();
+        }
+    }
+    // Nothing lands anywhere else.
+    QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"UPPER.DMP", "image.dmp", "obj 1.5.dmp", "obj 1.5.tsl", "old 1.5.dmp",
+                                  "old 1.5.tsl", "plain.dmp", "plain.tsl", "set.TSL", "ул.Ленина 5.tsl"}));
+}
+
+// The question about a file the extension was added to is the one the dialog asks about a name
+// typed in full: the same caption, text, icon and buttons.
+TEST_F(RealFileDialog, ReplaceQuestionIsTheDialogsOwn)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QByteArray old(2048, '\x11');
+    const QString file = path("old.dmp");
+    writeFile(file, old);
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", file);
+
+    // Typed in full: the dialog asks; "No" leaves the dialog open, which is then cancelled.
+    std::optional<ShownBox> asked;
+    saveInDialog(0, QStringLiteral("old.dmp"), {}, nullptr, &asked);
+    EXPECT_FALSE(doc->DoSave(QString()));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(readFile(file), old);
+
+    // Typed bare: the program asks, through a real message box.
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    std::optional<ShownBox> ours;
+    {
+        BoxAnswerer answerer(QMessageBox::No, QStringLiteral("replace-question-of-the-program.png"));
+        saveInDialog(0, QStringLiteral("old"), QStringLiteral("save-as-dialog.png"));
+        EXPECT_FALSE(doc->DoSave(QString()));
+        ours = answerer.shown;
+    }
+    platform::ui::setMessageBoxHandler(recorder);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+
+    EXPECT_EQ(ours->title, asked->title);
+    EXPECT_EQ(ours->text, asked->text);
+    EXPECT_EQ(ours->icon, asked->icon);
+    EXPECT_EQ(ours->buttons, asked->buttons);
+    EXPECT_EQ(ours->defaultButton, asked->defaultButton);
+    EXPECT_EQ(ours->buttonTexts, asked->buttonTexts);
+    // In Russian, as the rest of the interface.
+    EXPECT_EQ(ours->text, QStringLiteral("old.dmp уже существует.\nЗаменить его?"));
+    EXPECT_EQ(ours->buttonTexts, QStringList({"&Да", "&Нет"}));
+    EXPECT_EQ(ours->defaultButton, QMessageBox::No);
+}
+
+// A document without a file opens the dialog in the folder of the last document opened or saved,
+// else in the documents folder; never in the process's current folder.
+TEST_F(RealFileDialog, NewDocumentsDialogOpensInTheLastDocumentsFolder)
+{
+    startedApp();
+    QString folder;
+    cancelDialogIn(&folder);
+    EXPECT_FALSE(mainDoc()->DoSave(QString()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(folder, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+
+    QDir(m_dir.path()).mkdir(QStringLiteral("sites"));
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("sites/a.tsl"));
+    cancelDialogIn(&folder);
+    EXPECT_FALSE(mainDoc()->DoSave(QString()));
+    EXPECT_EQ(folder, path("sites"));
+    // The open dialog as well.
+    cancelDialogIn(&folder);
+    EXPECT_FALSE(app->OnFileOpen());
+    EXPECT_EQ(folder, path("sites"));
+    // A folder since removed: the documents folder again.
+    QDir(path("sites")).removeRecursively();
+    cancelDialogIn(&folder);
+    EXPECT_FALSE(mainDoc()->DoSave(QString()));
+    EXPECT_NE(folder, path("sites"));
+}
+
+// The dialog's list formats sizes and dates the Russian way, as the rest of the interface.
+TEST_F(RealFileDialog, FileListSpeaksRussian)
+{
+    startedApp();
+    const QString file = path("sizes.dmp");
+    writeFile(file, QByteArray(2048, '\0'));
+    writeFile(path("small.dmp"), QByteArray(78, '\0'));
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", file);
+    dialogs->push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        EXPECT_EQ(listed(dialog, QStringLiteral("sizes.dmp"), 1), QStringLiteral("2,00 кБ"));
+        EXPECT_EQ(listed(dialog, QStringLiteral("small.dmp"), 1), QStringLiteral("78 байты"));
+        EXPECT_EQ(listed(dialog, QStringLiteral("sizes.dmp"), 3),
+                  QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("save-as-dialog-list.png")));
+        dialog->reject();
+    });
+    EXPECT_FALSE(mainDoc()->DoSave(QString()));
 }
 
 TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "platform/ui/language.h"
+
 namespace tarselsa::test {
 
 QApplication& application()
@@ -9,7 +11,12 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "tarselsa_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        // The program's language, as the program sets it up.
+        platform::ui::useRussianInterface();
+        return made;
+    }();
     return *app;
 }
 

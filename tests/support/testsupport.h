@@ -8,7 +8,7 @@
 namespace tarselsa::test {
 
 // One QApplication for the whole test program, made on first use and never destroyed (modules
-// loaded meanwhile stay until the process ends).
+// loaded meanwhile stay until the process ends); in the program's language (Russian).
 QApplication& application();
 
 QString binDir();  // where the programs are built

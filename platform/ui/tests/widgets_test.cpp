@@ -93,7 +93,7 @@ TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
     ASSERT_NE(menu, nullptr);
     QAction* paste = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text().contains(QLatin1String("Paste")))
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))  // in Russian
             paste = action;
     ASSERT_NE(paste, nullptr);
     paste->trigger();
