@@ -4,6 +4,9 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "eepromimage/eepromimage.h"
 #include "host/resource.h"
@@ -44,7 +47,6 @@ TSelectDeviceDlg_::TSelectDeviceDlg_(QWidget* parent) : QDialog(parent)
     m_recommended->setGeometry(du(7, 15, 220, 10));
     m_list = new QListWidget(group);
     m_list->setObjectName(QStringLiteral("deviceList"));
-    m_list->setSortingEnabled(true);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setGeometry(du(7, 29, 222, 97));
 
@@ -108,6 +110,7 @@ void TSelectDeviceDlg_::FillList()
 {
     m_list->clear();
     const bool recommendedOnly = m_recommended->isChecked();
+    std::vector<std::pair<QString, int>> entries;
     for (std::size_t i = 0; i < m_descriptors.size(); ++i) {
         IDeviceDescriptor_* d = m_descriptors[i].Get();
         BStr title;
@@ -129,11 +132,16 @@ void TSelectDeviceDlg_::FillList()
         }
         if (!listed)
             continue;
-        auto* item = new QListWidgetItem(title.toQString());
-        item->setData(kIndexRole, static_cast<int>(i));
+        entries.emplace_back(title.toQString(), static_cast<int>(i));
+    }
+    // By the titles' characters, whatever the locale: the Latin titles come before the Cyrillic.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [title, index] : entries) {
+        auto* item = new QListWidgetItem(title);
+        item->setData(kIndexRole, index);
         m_list->addItem(item);
     }
-    m_list->sortItems();
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
     OnSelectionChanged();

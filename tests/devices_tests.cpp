@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -556,10 +555,7 @@ TEST(DeviceList, AllDevicesAndTheRecommendedOnes)
     for (const DeviceModule& m : kDeviceModules)
         if (isBuilt(m))
             titles.push_back(QString::fromUtf8(m.title));
-    // Sorted as Russian text is: the Cyrillic titles first.
-    const QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
-    const auto russianOrder = [&](const QString& a, const QString& b) { return russian(a, b); };
-    std::sort(titles.begin(), titles.end(), russianOrder);
+    std::sort(titles.begin(), titles.end());
     if (titles.size() < kDeviceModules.size())
         std::printf("device list: %zu of %zu modules built\n", titles.size(), kDeviceModules.size());
 
@@ -589,7 +585,7 @@ TEST(DeviceList, AllDevicesAndTheRecommendedOnes)
         for (const DeviceModule& m : kDeviceModules)
             if (std::string(m.module) == module && isBuilt(m))
                 recommended.push_back(QString::fromUtf8(m.title));
-    std::sort(recommended.begin(), recommended.end(), russianOrder);
+    std::sort(recommended.begin(), recommended.end());
     EXPECT_EQ(listed(dlg), recommended);
     EXPECT_TRUE(platform::ui::renderToTestOutput(&dlg, QStringLiteral("select-device-after-read.png")));
     dlg.RecommendedCheckBox()->click();
