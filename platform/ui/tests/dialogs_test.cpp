@@ -2,15 +2,23 @@
 #include "platform/ui/dialogunits.h"
 #include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
 #include "testapp.h"
 
 #include <QDialog>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace platform::ui;
 
@@ -82,6 +90,86 @@ TEST(UiDialogs, ToolWindowIsTopmostWithoutTaskbarEntryOrActivation)
     EXPECT_TRUE(progress.windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_EQ(progress.size(), dialogUnitsToPixels(QSize(200, 100), progress.font()));
     EXPECT_FALSE(progress.isVisible());
+}
+
+// A message box or modal dialog opened while a progress window is up is never covered by it: the
+// progress window is hidden while it is up and shown again afterwards. Other tool windows stay.
+TEST(UiDialogs, ProgressWindowsHideWhileABoxOrModalDialogIsUp)
+{
+    test::app();
+    QFrame progress;
+    makeProgressWindowForm(&progress);
+    progress.show();
+    QWidget palette;
+    makeToolWindow(&palette);
+    palette.show();
+    QFrame idle;  // a progress window not shown stays so
+    makeProgressWindowForm(&idle);
+
+    struct Seen {
+        bool progress = true, palette = false, idle = true;
+    };
+    const auto look = [&] { return Seen{progress.isVisible(), palette.isVisible(), idle.isVisible()}; };
+    const auto expectCovered = [](const Seen& seen, const char* what) {
+        EXPECT_FALSE(seen.progress) << what;
+        EXPECT_TRUE(seen.palette) << what;
+        EXPECT_FALSE(seen.idle) << what;
+    };
+
+    // The real box, its button pressed.
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        seen = look();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(messageBox(nullptr, QStringLiteral("?"), QString(), Icon::Question, Buttons::YesNo), Answer::Yes);
+    expectCovered(seen, "real box");
+    EXPECT_TRUE(progress.isVisible());
+
+    // A box answered by a handler; a box inside a modal dialog keeps it hidden until the dialog ends.
+    {
+        MessageBoxHandler previous = setMessageBoxHandler([&](const MessageBoxRequest&) {
+            seen = look();
+            return Answer::Ok;
+        });
+        seen = Seen{};
+        messageBox(nullptr, QStringLiteral("!"), QString(), Icon::None, Buttons::Ok);
+        expectCovered(seen, "handler");
+        EXPECT_TRUE(progress.isVisible());
+
+        ModalDialogScript script(failTest);
+        Seen inDialog, afterBox;
+        script.push([&](QDialog*) {
+            inDialog = look();
+            messageBox(nullptr, QStringLiteral("!"), QString(), Icon::None, Buttons::Ok);
+            afterBox = look();
+        });
+        QDialog dialog;
+        runModal(&dialog);
+        expectCovered(inDialog, "modal dialog");
+        expectCovered(seen, "box in the dialog");
+        expectCovered(afterBox, "after the box, dialog still up");
+        EXPECT_TRUE(progress.isVisible());
+        EXPECT_FALSE(idle.isVisible());
+        setMessageBoxHandler(std::move(previous));
+    }
+
+    // A progress window that goes while hidden is simply gone.
+    {
+        auto* gone = new QFrame;
+        makeProgressWindowForm(gone);
+        gone->show();
+        MessageBoxHandler previous = setMessageBoxHandler([&](const MessageBoxRequest&) {
+            delete gone;
+            return Answer::Ok;
+        });
+        messageBox(nullptr, QStringLiteral("!"), QString(), Icon::None, Buttons::Ok);
+        setMessageBoxHandler(std::move(previous));
+    }
+    EXPECT_TRUE(progress.isVisible());
 }
 
 TEST(UiHelp, RequestsReachTheRecorderAndTheRealNoteNeverFails)
