@@ -194,4 +194,65 @@ TEST(UiHelp, RequestsReachTheRecorderAndTheRealNoteNeverFails)
     EXPECT_EQ(helpContext(&child), 0);
 }
 
+// The note of F1 (a press and a release) stays in sight until the user moves on: a click, a key
+// other than a modifier, or the end of its time.
+TEST(UiHelp, TheNoteStaysUntilTheUserMovesOn)
+{
+    test::app();
+    QWidget top;
+    top.resize(300, 200);
+    auto* field = new QLineEdit(&top);
+    field->setGeometry(10, 10, 120, 24);
+    auto* elsewhere = new QLabel(QStringLiteral("x"), &top);
+    elsewhere->setGeometry(10, 100, 120, 24);
+    setHelpContext(&top, 131215);
+    installHelpKey(&top);
+    top.show();
+    QApplication::setActiveWindow(&top);
+    field->setFocus();
+
+    const auto askAndWait = [&] {
+        QTest::keyClick(field, Qt::Key_F1);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"click elsewhere", [&] { QTest::mouseClick(elsewhere, Qt::LeftButton); }},
+        {"a key", [&] { QTest::keyClick(field, Qt::Key_A); }},
+        {"its time", [&] {
+             auto* timer = shownHelpNote()->findChild<QTimer*>();
+             ASSERT_NE(timer, nullptr);
+             EXPECT_TRUE(timer->isActive());
+             EXPECT_EQ(timer->interval(), HelpNoteLifetimeMs);
+             QMetaObject::invokeMethod(timer, "timeout");
+         }},
+    };
+    bool rendered = false;
+    for (const auto& [what, moveOn] : ways) {
+        askAndWait();
+        QWidget* note = shownHelpNote();
+        ASSERT_NE(note, nullptr) << what;
+        EXPECT_EQ(qobject_cast<QLabel*>(note)->text(), QStringLiteral("Справка по разделу 131215 не установлена."));
+        EXPECT_TRUE(note->isWindow());
+        QTest::keyClick(field, Qt::Key_Shift);  // a modifier alone is no move
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownHelpNote(), note) << what;
+        if (!std::exchange(rendered, true)) {
+            EXPECT_TRUE(renderToTestOutput(note, QStringLiteral("help-note.png")) ||
+                        qEnvironmentVariableIsEmpty("TARSELSA_TEST_OUTPUT"));
+        }
+        moveOn();
+        EXPECT_EQ(shownHelpNote(), nullptr) << what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A new request replaces the note shown.
+    showHelp(&top, 1);
+    QWidget* first = shownHelpNote();
+    showHelp(&top, 2);
+    ASSERT_NE(shownHelpNote(), nullptr);
+    EXPECT_NE(shownHelpNote(), first);
+    EXPECT_EQ(qobject_cast<QLabel*>(shownHelpNote())->text(), QStringLiteral("Справка по разделу 2 не установлена."));
+}
+
 }  // namespace
