@@ -1,7 +1,8 @@
 #pragma once
 // The modeless progress window of a programmer transfer: a caption above a progress bar.
-// It stays on top, takes no input and no activation, and has no taskbar entry. Without a GUI
-// application it has no window and only keeps its values.
+// It stays on top, takes no input and no activation, and has no taskbar entry; while a message box
+// or a modal dialog is up it is hidden, so it never covers one. Without a GUI application it has
+// no window and only keeps its values.
 #include <memory>
 
 #include <QString>

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTest>
 
 #include <fcntl.h>
@@ -871,6 +872,48 @@ TEST_F(HostApp, ContextHelpModePicksTheWindowClicked)
     QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(help->contexts(), (std::vector<int>{1, 0}));
     EXPECT_FALSE(frame->InHelpMode());
+}
+
+// The program's own note, asked for by a whole click (press and release) in help mode, by F1 and
+// by "Справка Tarsel-SA": it stays in sight until the user moves on.
+TEST_F(HostApp, HelpNotesStayAfterTheClickThatAskedForThem)
+{
+    help.reset();
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    frame->resize(800, 600);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    flushEvents();
+    const auto noteText = [] {
+        auto* note = qobject_cast<QLabel*>(platform::ui::shownHelpNote());
+        return note ? note->text() : QString();
+    };
+
+    // A field of the device page has no context of its own: the sheet's.
+    auto* field = frame->GetFormView()->GetControlWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    frame->Action(tarselsa::ID_CONTEXT_HELP)->trigger();
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 5));
+    flushEvents();
+    EXPECT_FALSE(frame->InHelpMode());
+    EXPECT_EQ(noteText(), QStringLiteral("Справка по разделу 1 не установлена."));
+    EXPECT_TRUE(platform::ui::renderToTestOutput(platform::ui::shownHelpNote(), QStringLiteral("host-help-note.png")) ||
+                qEnvironmentVariableIsEmpty("TARSELSA_TEST_OUTPUT"));
+    // A click elsewhere takes it away and does its ordinary work.
+    QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(platform::ui::shownHelpNote(), nullptr);
+
+    // The toolbar's "Справка Tarsel-SA", clicked: the note of the frame.
+    auto* toolBar = frame->findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    QWidget* button = toolBar->widgetForAction(frame->Action(tarselsa::ID_HELP_INDEX));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    flushEvents();
+    EXPECT_EQ(noteText(), QStringLiteral("Справка по разделу 0 не установлена."));
+    QTest::keyClick(frame->GetNotesView(), Qt::Key_Escape);
+    EXPECT_EQ(platform::ui::shownHelpNote(), nullptr);
 }
 
 // ---- frames -----------------------------------------------------------------------------------

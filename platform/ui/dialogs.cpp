@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogunits.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QPointer>
@@ -12,6 +13,8 @@
 
 namespace platform::ui {
 namespace {
+
+constexpr const char* kProgressWindowProperty = "tarselsaProgressWindow";
 
 std::function<void(QDialog*)>& scriptSlot()
 {
@@ -37,6 +40,7 @@ int runModal(QDialog* dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    ProgressWindowsHidden hidden;
     if (const auto script = scriptSlot()) {
         QPointer<QDialog> guard(dialog);
         QTimer::singleShot(0, dialog, [guard, script] {
@@ -59,11 +63,31 @@ void makeProgressWindowForm(QWidget* window)
 {
     if (!window)
         return;
+    window->setProperty(kProgressWindowProperty, true);
     applyToolFlags(window, false, Qt::WindowTransparentForInput);
     window->setFocusPolicy(Qt::NoFocus);
     resizeInDialogUnits(window, QSize(200, 100));
     if (auto* frame = qobject_cast<QFrame*>(window))
         frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+}
+
+ProgressWindowsHidden::ProgressWindowsHidden()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->property(kProgressWindowProperty).toBool()) {
+            window->hide();
+            m_hidden.emplace_back(window);
+        }
+    }
+}
+
+ProgressWindowsHidden::~ProgressWindowsHidden()
+{
+    for (const QPointer<QWidget>& window : m_hidden)
+        if (window)
+            window->show();
 }
 
 ModalDialogScript::ModalDialogScript(std::function<void(const QString&)> unexpected)

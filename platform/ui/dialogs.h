@@ -1,6 +1,7 @@
 #pragma once
 // Modal and modeless dialog helpers. Modal dialogs run through runModal so that tests answer them
 // with a ModalDialogScript instead of a person.
+#include <QPointer>
 #include <QString>
 
 #include <deque>
@@ -22,7 +23,22 @@ void makeToolWindow(QWidget* window, bool titleBar = true);
 
 // The progress window's form: a tool window without title bar, 200 x 100 dialog units in the
 // 8-point dialog font, a raised frame when it is a QFrame, and no input (clicks pass through it).
+// Message boxes and runModal hide it while they are up (ProgressWindowsHidden).
 void makeProgressWindowForm(QWidget* window);
+
+// While alive, every visible progress window is hidden; it is shown again at the end. A progress
+// window stays on top, so under a window manager it would cover a message box or dialog opened
+// while it is up, buttons included.
+class ProgressWindowsHidden {
+public:
+    ProgressWindowsHidden();
+    ~ProgressWindowsHidden();
+    ProgressWindowsHidden(const ProgressWindowsHidden&) = delete;
+    ProgressWindowsHidden& operator=(const ProgressWindowsHidden&) = delete;
+
+private:
+    std::vector<QPointer<QWidget>> m_hidden;
+};
 
 // Test stand-in for runModal: while alive, each modal dialog runs the next scripted step inside
 // its own modal loop (the dialog is shown and live); a dialog the step leaves open is rejected.

@@ -6,10 +6,15 @@
 #include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -18,6 +23,7 @@ namespace {
 
 constexpr const char* kContextProperty = "tarselsaHelpContext";
 constexpr const char* kHelpKeyProperty = "tarselsaHelpKey";
+constexpr const char* kHelpNoteName = "HelpNote";
 
 HelpHandler& handlerSlot()
 {
@@ -25,16 +31,92 @@ HelpHandler& handlerSlot()
     return handler;
 }
 
+// The note of a help request. It stays until the user moves on: the next press of a mouse button
+// or of a key (not a modifier alone), the program losing the activation, or its time running out.
+// The release of the click or key that asked for it leaves it alone.
+class HelpNote : public QLabel {
+public:
+    HelpNote(QWidget* parent, const QString& text)
+        : QLabel(text, parent ? parent->window() : nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+    {
+        setObjectName(QString::fromLatin1(kHelpNoteName));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setTextFormat(Qt::PlainText);
+        setPalette(QToolTip::palette());
+        setFont(QToolTip::font());
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setMargin(4);
+        adjustSize();
+
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, &QWidget::close);
+        timer->start(HelpNoteLifetimeMs);
+        // Watching starts once the event that asked for the note has been delivered: a key press
+        // that climbs on to the parents must not take the note away at once.
+        QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+    }
+
+    void showAt(QPoint centre)
+    {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(centre);
+        if (const QScreen* screen = QGuiApplication::screenAt(centre)) {
+            const QRect area = screen->availableGeometry();
+            frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+            frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+        }
+        move(frame.topLeft());
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::Wheel:
+            close();
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key < Qt::Key_Shift || key > Qt::Key_ScrollLock)
+                close();
+            break;
+        }
+        case QEvent::ApplicationStateChange:
+            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
+                close();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<HelpNote>& currentNote()
+{
+    static QPointer<HelpNote> note;
+    return note;
+}
+
 void showNote(QWidget* parent, int contextNumber)
 {
     debugOutput("help context " + std::to_string(contextNumber) + "\n");
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    const QString note = QStringLiteral("Справка по разделу %1 не установлена.").arg(contextNumber);
+    if (HelpNote* previous = currentNote())
+        previous->close();
+    auto* note = new HelpNote(parent, QStringLiteral("Справка по разделу %1 не установлена.").arg(contextNumber));
+    currentNote() = note;
     QPoint at = QCursor::pos();
     if (parent && parent->isVisible())
         at = parent->mapToGlobal(QPoint(parent->width() / 2, parent->height() / 2));
-    QToolTip::showText(at, note, parent);
+    note->showAt(at);
 }
 
 }  // namespace
@@ -49,6 +131,12 @@ void showHelp(QWidget* parent, int contextNumber)
     } catch (...) {
         debugOutput("help request failed\n");
     }
+}
+
+QWidget* shownHelpNote()
+{
+    HelpNote* note = currentNote();
+    return note && note->isVisible() ? note : nullptr;
 }
 
 void setHelpContext(QWidget* widget, int contextNumber)

@@ -1,6 +1,7 @@
 #pragma once
-// Context help by number. The program shows a short, non-modal note; a help request never fails
-// visibly. Tests replace the handler (HelpRecorder).
+// Context help by number. The program shows a short, non-modal note that stays until the user
+// moves on (a click, a key or HelpNoteLifetimeMs); a help request never fails visibly. Tests replace
+// the handler (HelpRecorder).
 #include <functional>
 #include <vector>
 
@@ -9,6 +10,10 @@ class QWidget;
 namespace platform::ui {
 
 void showHelp(QWidget* parent, int contextNumber);
+
+inline constexpr int HelpNoteLifetimeMs = 8000;
+// The program's note now shown, or null.
+QWidget* shownHelpNote();
 
 // A widget's own context number; 0 removes it. F1 (see installHelpKey) asks for the context of
 // the focused widget or of its nearest ancestor that has one.

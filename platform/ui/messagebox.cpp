@@ -1,6 +1,7 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/base/debug.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -121,6 +122,7 @@ Answer messageBox(QWidget* parent, const QString& text, const QString& caption, 
 {
     const MessageBoxRequest request{parent, text, caption, icon, buttons};
     try {
+        const ProgressWindowsHidden hidden;
         if (const MessageBoxHandler handler = boxHandler())
             return handler(request);
         return showRealBox(request);

@@ -17,6 +17,7 @@ enum class Answer { Ok, Cancel, Yes, No, Retry };
 // YesNoDefaultNo (Yes and No with No as the default).
 // Closing the box without a button gives the cancelling answer of the set (see cancelAnswer).
 // A null parent uses the active window; an empty caption the application's display name.
+// While the box is up (or a handler answers), visible progress windows are hidden.
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);
 
 void beep();

@@ -9,10 +9,14 @@
 #include "morlit2mtestsupport.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "common/components/devicecontrolfactory.h"
 #include "eepromimage/tests/testsupport.h"
@@ -686,6 +690,107 @@ TEST_F(Morlit2M, ReadingAKeyThroughTheProgrammer)
         edit.ReadTouchMemoryKeySerialNumber();
         platform::setClockForTests({});
     }
+}
+
+// What stands on the screen, bottom to top: each visible window at its place.
+QImage screenOf(std::initializer_list<QWidget*> windows)
+{
+    QRect area;
+    for (QWidget* w : windows)
+        if (w && w->isVisible())
+            area |= w->frameGeometry();
+    QImage screen(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    screen.fill(QColor(0, 128, 128));
+    QPainter painter(&screen);
+    for (QWidget* w : windows)
+        if (w && w->isVisible())
+            painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    return screen;
+}
+
+// "Считать" with a panel that is not a Morlit-2M asks before writing. Under a window manager the
+// progress window, which stays on top, covered that question and its "Да": it is hidden while the
+// question is up and back for the poll. The real question, answered by its buttons.
+TEST_F(Morlit2M, TheKeyReadsQuestionIsNotCoveredByItsProgressWindow)
+{
+    Image image;
+    ASSERT_TRUE(load(image));
+    host.resize(920, 650);
+    host.show();
+    control->Sheet().setActivePage(2);
+    progsim::Config config = eepromtest::deviceConfig(256, 0x0F);
+    config.device = eepromtest::pattern(512);
+    const auto original = config.device;
+    config.key = {0xA2, 0x00, 0x00, 0x00, 0x01, 0xB8, 0x1C, 0x02};
+    config.keyDelayMs = 200;
+    eepromtest::SimulatedProgrammer programmer(config);
+    host.port = eepromtest::kPort;
+
+    const auto progressWindow = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("ProgrammatorSessionDlg"))
+                return w;
+        return nullptr;
+    };
+    struct Sample {
+        bool questionUp, progressVisible;
+    };
+    std::vector<Sample> samples;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    int questions = 0;
+    QDialog* keyDialog = nullptr;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* progress = progressWindow();
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (progress)
+            samples.push_back({box != nullptr, progress->isVisible()});
+        if (!box || !box->isVisible())
+            return;
+        ++questions;
+        EXPECT_TRUE(box->text().contains(QStringLiteral("не похоже на Morlit-2M"))) << box->text().toStdString();
+        const QString path = platform::ui::testOutputPath(QStringLiteral("morlit2m-key-read-question.png"));
+        if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
+            EXPECT_TRUE(screenOf({&host, keyDialog, progress, box}).save(path));
+        }
+        box->button(answer)->click();
+    });
+    const platform::ui::MessageBoxHandler recorder = platform::ui::setMessageBoxHandler({});
+    watch.start();
+
+    const auto button = [](QWidget* keyEdit) {
+        return keyEdit->findChild<QPushButton*>(QStringLiteral("3"), Qt::FindDirectChildrenOnly);
+    };
+    for (const auto press : {QMessageBox::No, QMessageBox::Yes}) {
+        answer = press;
+        dialogs.push([&](QDialog* d) {
+            keyDialog = d;
+            auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+            dlg->KeyEdit()->SetText(QStringLiteral("0000000000000000"));
+            button(dlg->KeyEdit())->click();
+            EXPECT_EQ(dlg->KeyEdit()->GetText(), press == QMessageBox::Yes ? QStringLiteral("A200000001B81C02")
+                                                                           : QStringLiteral("0000000000000000"));
+            d->reject();
+        });
+        button(areas().MasterKey())->click();
+        if (press == QMessageBox::No) {
+            EXPECT_EQ(programmer.sim().device(), original);
+        }
+    }
+    watch.stop();
+    platform::ui::setMessageBoxHandler(recorder);
+
+    EXPECT_EQ(questions, 2);
+    const auto count = [&](bool questionUp, bool progressVisible) {
+        return std::count_if(samples.begin(), samples.end(), [&](const Sample& s) {
+            return s.questionUp == questionUp && s.progressVisible == progressVisible;
+        });
+    };
+    EXPECT_EQ(count(true, true), 0) << "the progress window stood over the question";
+    EXPECT_GE(count(true, false), 2);
+    EXPECT_GT(count(false, true), 0) << "the progress window came back for the poll";
+    EXPECT_EQ(progressWindow(), nullptr);
 }
 
 // What one control made of the image and the set, from its first load to its saves.
