@@ -59,6 +59,22 @@ std::uint32_t address(const progsim::Received& r)
            r.body[3];
 }
 
+// While alive, the test clock runs `factor` times as fast as the real one.
+class FastClock {
+public:
+    explicit FastClock(std::uint64_t factor)
+    {
+        const auto start = Clock::now();
+        platform::setClockForTests([start, factor] {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return factor * static_cast<std::uint64_t>(elapsed.count());
+        });
+    }
+    ~FastClock() { platform::setClockForTests({}); }
+    FastClock(const FastClock&) = delete;
+    FastClock& operator=(const FastClock&) = delete;
+};
+
 class Session : public RegistryTest {};
 
 TEST_F(Session, VersionRecordAndCommands)
@@ -281,6 +297,40 @@ TEST_F(Session, EndlessInProgressRepliesFailTheCommand)
     EXPECT_GE(now, 1000u + 60000u);
     EXPECT_LE(now, 1000u + 62000u);
     EXPECT_EQ(programmer.commands(2).size(), 1u);
+}
+
+// A programmer that stays in progress for 75 s before it acknowledges the address and type: the
+// command fails at 60 s, and the acknowledgement that comes later is never taken for the reply of
+// a later command, in a new session or in the same one. On a test clock 50 times as fast.
+TEST_F(Session, LateReplyOfACommandGivenUpOnIsNeverTakenForALaterOne)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, "2:1500:10:1"));
+    const auto done = std::chrono::milliseconds(1500);
+    {
+        SimulatedProgrammer programmer(config);
+        FastClock clock(50);
+        const auto start = Clock::now();
+        TEepromImage_ image;
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), kNoReply);
+        EXPECT_LT(Clock::now() - start, done);
+        // At once, while the programmer is still busy with the command given up on.
+        TEepromImage_ again;
+        ASSERT_EQ(crashText([&] { again.ReadFromDevice(kPort, 1); }), "");
+        EXPECT_GE(Clock::now() - start, done);
+        EXPECT_EQ(bytesOf(again), programmer.sim().device());
+        EXPECT_EQ(programmer.commands(1).size(), 2u);  // one version request a session
+    }
+    SimulatedProgrammer programmer(config);
+    FastClock clock(50);
+    TProgrammatorSession_ session(kPort);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), kNoReply);
+    std::unique_ptr<const TEEPROMSectorReply_> sector;
+    EXPECT_EQ(crashText([&] { sector = session.ReadSector(8, 8); }), "");
+    ASSERT_TRUE(sector);
+    const progsim::Bytes device = programmer.sim().device();
+    EXPECT_EQ(progsim::Bytes(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + sector->GetEEPROMSectorSize()),
+              progsim::Bytes(device.begin() + 8, device.begin() + 16));
 }
 
 TEST_F(Session, DamagedAndMissingRepliesAreRetried)
