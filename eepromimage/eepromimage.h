@@ -84,10 +84,11 @@ public:
 private:
     // The checks and the copy of FormFromSafeArray, without the wait cursor.
     void CopyFrom(const platform::com::SafeArray* source);
-    // ReadMemoryMap. With noBytesFails, an EEPROM that answers no sector at all is an error;
-    // without it (a read-back) the image is then left with 0 bytes.
+    // ReadMemoryMap. With unsoundEndFails, a read that would end where no EEPROM ends (at 0, or
+    // short of a multiple of 128 bytes) is an error; without it (a read-back) the image is then
+    // left that short.
     void ReadSectors(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress,
-                     bool noBytesFails);
+                     bool unsoundEndFails);
     void DestroyArray();
     // Replaces the array by a new locked one holding `size` bytes copied from data (zeros when null).
     void ReplaceArray(const unsigned char* data, std::size_t size);

@@ -33,6 +33,20 @@ bool isStatus(const TTarsel2PCFrame_& frame, unsigned char status)
            frame.GetReplyData()[0] == status;
 }
 
+// A reply that only another command gets: the late reply of a command given up on, in this
+// session or an earlier one (every session begins with the version request).
+bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply)
+{
+    switch (reply.GetReplyCode()) {
+    case TProgrammatorVersionReply_::Code:
+        return command.GetCommandCode() != TRequestProgrammatorVersionCommand_::Code;
+    case TEEPROMSectorReply_::Code:
+        return command.GetCommandCode() != TReadSectorCommand_::Code;
+    default:
+        return command.GetCommandCode() == TRequestProgrammatorVersionCommand_::Code && isStatus(reply, ACK);
+    }
+}
+
 }  // namespace
 
 TProgrammatorSession_::TProgrammatorCrashError_::TProgrammatorCrashError_(TACKOrNACK_ status)
@@ -127,19 +141,19 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
     // may have left a copy of the command behind that the programmer answers after a long silence.
     bool longSilencePossible = false;
-    std::optional<std::uint64_t> executingSinceMs;
+    std::optional<std::uint64_t> unansweredSinceMs;
     while (attempts < max_num_Tries) {
         ++attempts;
         TAttemptTrace_ trace;
         std::unique_ptr<TTarsel2PCFrame_> reply;
         try {
-            reply = TryExecuteCommand(frame, trace, executingSinceMs);
+            reply = TryExecuteCommand(frame, trace, unansweredSinceMs);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
         longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
         if (!reply)
             continue;
-        executingSinceMs.reset();
+        unansweredSinceMs.reset();
         kept = std::move(reply);
         if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
             break;
@@ -180,7 +194,7 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
                                                                            TAttemptTrace_& trace,
-                                                                           std::optional<std::uint64_t>& executingSinceMs)
+                                                                           std::optional<std::uint64_t>& unansweredSinceMs)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
@@ -202,21 +216,29 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             held = m_serial.Read(buffer, sizeof buffer, 0xFE);
             trace.silent = held == 0;
             auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
-            while (isStatus(*reply, ACK_EXECUTING)) {
-                trace.mayBeExecuting = true;
+            for (;;) {
+                const bool executing = isStatus(*reply, ACK_EXECUTING);
+                if (!executing && !isStray(frame, *reply))
+                    break;
+                trace.mayBeExecuting = trace.mayBeExecuting || executing;
                 // A programmer that never gets done is as good as one that does not answer.
                 const std::uint64_t now = platform::monotonicMilliseconds();
-                if (!executingSinceMs)
-                    executingSinceMs = now;
-                else if (now - *executingSinceMs >= ExecutingLimitMs)
+                if (!unansweredSinceMs) {
+                    unansweredSinceMs = now;
+                } else if (now - *unansweredSinceMs >= ExecutingLimitMs) {
+                    // The abandoned command's reply is still to come.
+                    m_settleQuietMs = ExecutingTimeoutMs;
                     throw TCrashError(kNoReply);
+                }
                 const std::size_t consumed = reply->GetConsumedLength();
                 std::memmove(buffer, buffer + consumed, held - consumed);
                 held -= consumed;
                 try {
                     reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
                 } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
-                    timeouts.ReadTotalTimeoutConstant = ExecutingTimeoutMs + WireTimeMs(frame.GetMaxReplySize());
+                    // After a stray reply the programmer turns to this command.
+                    timeouts.ReadTotalTimeoutConstant = (executing ? ExecutingTimeoutMs : ReplyTimeoutMs) +
+                                                        WireTimeMs(frame.GetMaxReplySize());
                     m_serial.SetTimeouts(timeouts);
                     held += m_serial.Read(buffer + held, sizeof buffer - held, 0xFE);
                     reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);

@@ -52,7 +52,8 @@ public:
     static constexpr unsigned ReplyTimeoutMs = 1500;
     static constexpr unsigned ExecutingTimeoutMs = 10000;
     static constexpr unsigned IntervalTimeoutMs = 100;
-    // A command that has heard nothing but in-progress replies for this long fails.
+    // A command that has heard nothing but in-progress and stray replies for this long fails;
+    // the line then owes the execution time-out's silence before the next command.
     static constexpr unsigned ExecutingLimitMs = 60000;
     // A line that never falls quiet for this long is unusable.
     static constexpr unsigned DrainLimitMs = max_num_Tries * (ExecutingTimeoutMs + ReplyTimeoutMs);
@@ -67,10 +68,11 @@ private:
 
     void RequestProgrammatorVersion();
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
-    // `executingSinceMs`: when the command's in-progress replies began that no other reply has
-    // followed yet, over its attempts.
+    // Stray replies (those only another command gets) are dropped and the wait goes on.
+    // `unansweredSinceMs`: when the command began to hear in-progress or stray replies that no
+    // reply of its own has followed yet, over its attempts.
     std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace,
-                                                        std::optional<std::uint64_t>& executingSinceMs);
+                                                        std::optional<std::uint64_t>& unansweredSinceMs);
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
     // among the discarded bytes allows the silence of an execution before the next byte.
     void DrainLine(unsigned quietMs);
@@ -81,6 +83,7 @@ private:
     int m_port;
     std::unique_ptr<TProgrammatorVersionReply_> m_version;
     // Silence the line owes before the next command: the programmer answers every copy of a
-    // command it received, so replies to earlier attempts may still be on their way. 0: none owed.
+    // command it received, so replies to earlier attempts, or to a command given up on, may
+    // still be on their way. 0: none owed.
     unsigned m_settleQuietMs = 0;
 };

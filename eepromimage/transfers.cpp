@@ -1,6 +1,5 @@
 // Whole-image transfers between the image and a device or the programmer's memory.
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <new>
 
@@ -68,7 +67,7 @@ void TEepromImage_::ReadMemoryMap(TProgrammatorSession_& session, TEEPROMType_ t
 }
 
 void TEepromImage_::ReadSectors(TProgrammatorSession_& session, TEEPROMType_ type, TProgrammatorSessionDlg_& progress,
-                                bool noBytesFails)
+                                bool unsoundEndFails)
 {
     platform::ui::WaitCursor wait;
     const unsigned sector = SectorSize(session);
@@ -78,30 +77,20 @@ void TEepromImage_::ReadSectors(TProgrammatorSession_& session, TEEPROMType_ typ
     progress.SetProgressPosition(0);
 
     unsigned long address = 0;
-    // The end of the last sector refused: the EEPROM ends before it, so a sector reaching it is
-    // refused too and is not asked for.
-    unsigned long refusedEnd = ULONG_MAX;
-    auto readSector = [&](unsigned char n) -> std::unique_ptr<const TEEPROMSectorReply_> {
-        if (address + n >= refusedEnd)
-            return nullptr;
-        std::unique_ptr<const TEEPROMSectorReply_> reply = session.ReadSector(address, n);
-        if (!reply)
-            refusedEnd = address + n;
-        return reply;
-    };
     while (address < size) {
         auto n = static_cast<unsigned char>(std::min<unsigned long>(sector, size - address));
-        std::unique_ptr<const TEEPROMSectorReply_> reply = readSector(n);
+        std::unique_ptr<const TEEPROMSectorReply_> reply = session.ReadSector(address, n);
         // A refused sector that runs past the next possible end of the EEPROM may still hold its
-        // last bytes: those up to that end are asked for on their own.
+        // bytes up to that end: they are asked for on their own. From there the sectors go on.
         const unsigned long nextEnd = (address / kEepromSizeStep + 1) * kEepromSizeStep;
         if (!reply && nextEnd < address + n) {
             n = static_cast<unsigned char>(nextEnd - address);
-            reply = readSector(n);
+            reply = session.ReadSector(address, n);
         }
         if (!reply) {
-            // The EEPROM ends here. Not a single byte means there is no EEPROM at all.
-            if (address == 0 && noBytesFails)
+            // The EEPROM ends here. It can only end at a multiple of its size step: no byte at
+            // all, or a refusal inside a block whose start answered, is a fault of the target.
+            if (unsoundEndFails && (address == 0 || address % kEepromSizeStep != 0))
                 throw TCrashError(NACK_TARGET_EEPROM_SILENT);
             // Our own fresh array: only a lack of memory can stop it shrinking.
             if (!ResizeMemoryMap(static_cast<long>(address)))

@@ -2,6 +2,8 @@
 // placeholder device, the test device) and the programmer simulator on a pseudo-terminal.
 #include "hostfixture.h"
 
+#include <chrono>
+
 #include <QAction>
 #include <QPushButton>
 #include <QSet>
@@ -11,6 +13,7 @@
 #include "eepromimage/programmatorsessiondlg.h"
 #include "host/resource.h"
 #include "progsim_core.h"
+#include "platform/base/clock.h"
 #include "platform/ui/render.h"
 #include "tests/support/devices.h"
 
@@ -165,6 +168,36 @@ TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
     ASSERT_GE(stored.size(), 128u);
     EXPECT_EQ(progsim::Bytes(stored.begin(), stored.begin() + 128),
               progsim::Bytes(small->GetImage().GetBytes(), small->GetImage().GetBytes() + 128));
+}
+
+// The programmer stays busy with the address and type for 75 s (on a test clock 50 times as fast):
+// the read fails unanswered at 60 s, and the read tried again at once on the same port brings the
+// device's image once the programmer is done.
+TEST_F(EndToEnd, ReadTriedAgainRightAfterAnUnansweredCommand)
+{
+    startedApp(kBlankTitle);
+    progsim::Fault busy;
+    std::string error;
+    ASSERT_TRUE(progsim::parseFault(progsim::Fault::Kind::ExecutingLong, "2:1500:10:1", &busy, &error)) << error;
+    startSimulator(3, signedImage(256), {busy});
+    app->SetSerialPort(3);
+
+    const auto start = std::chrono::steady_clock::now();
+    platform::setClockForTests([start] {
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        return 50 * static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    });
+    boxes->expect(Answer::No);  // the same port again
+    chooseDevice(kTestDeviceTitle);
+    const bool read = app->OnReadFromDevice();
+    platform::setClockForTests({});
+    ASSERT_TRUE(read);
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.contains(QStringLiteral("Не получен ответ от программатора.")))
+        << boxes->boxes()[0].text.toStdString();
+    const TEepromImage_& image = app->Frames().back()->GetDocument()->GetImage();
+    ASSERT_EQ(image.GetSize(), 256);
+    EXPECT_EQ(progsim::Bytes(image.GetBytes(), image.GetBytes() + 256), signedImage(256));
 }
 
 // The progress window lets the event loop run: a close request and commands that arrive during a

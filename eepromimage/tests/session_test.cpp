@@ -59,6 +59,22 @@ std::uint32_t address(const progsim::Received& r)
            r.body[3];
 }
 
+// While alive, the test clock runs `factor` times as fast as the real one.
+class FastClock {
+public:
+    explicit FastClock(std::uint64_t factor)
+    {
+        const auto start = Clock::now();
+        platform::setClockForTests([start, factor] {
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+            return factor * static_cast<std::uint64_t>(elapsed.count());
+        });
+    }
+    ~FastClock() { platform::setClockForTests({}); }
+    FastClock(const FastClock&) = delete;
+    FastClock& operator=(const FastClock&) = delete;
+};
+
 class Session : public RegistryTest {};
 
 TEST_F(Session, VersionRecordAndCommands)
@@ -149,8 +165,8 @@ TEST_F(Session, SplitsIntoSectors)
 }
 
 // Read as type 7, a device ends the read exactly at its size whatever the sector size: a refused
-// sector that runs past a multiple of 128 gives the bytes up to it on their own, and a sector
-// reaching beyond a refused one is not asked for. A read that meets no end asks for nothing more.
+// sector that runs past a multiple of 128 gives the bytes up to it on their own, and the sectors
+// go on from there. A read that meets no end asks for nothing more.
 TEST_F(Session, ReadEndsExactlyWhereTheEepromEnds)
 {
     struct Case {
@@ -160,13 +176,14 @@ TEST_F(Session, ReadEndsExactlyWhereTheEepromEnds)
         std::size_t readsAtEnd;   // of them at the device's size
     };
     const Case cases[] = {
-        {128, 255, 10 + 1, 0},          // 0+255 refused, 0+128; 128+128 reaches the refused end
-        {256, 255, 1 + 10 + 1 + 10, 10},  // 255+255 refused, 255+1, 256+128 refused
-        {512, 255, 2 + 10 + 1 + 10, 10},  // 510+255 refused, 510+2, 512+128 refused
-        {2048, 255, 8 + 10 + 1 + 10, 10}, // 2040+255 refused, 2040+8, 2048+128 refused
+        {128, 255, 10 + 1 + 10 + 10, 20},     // 0+255 refused, 0+128; 128+255 and 128+128 refused
+        {256, 255, 1 + 10 + 1 + 10 + 10, 20}, // 255+255 refused, 255+1; 256+255 and 256+128 refused
+        {512, 255, 2 + 10 + 1 + 10 + 10, 20}, // 510+255 refused, 510+2; 512+255 and 512+128 refused
+        {2048, 255, 8 + 10 + 1 + 10 + 10, 20},
         {8192, 255, 33, 0},
         {512, 16, 32 + 10, 10},
-        {512, 1000, 2 + 10 + 1 + 10, 10},
+        {512, 1000, 2 + 10 + 1 + 10 + 10, 20},
+        {384, 100, 3 + 10 + 1 + 10, 10},      // 300+100 refused, 300+84; 384+100 refused
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.device) + " bytes, sectors up to " + std::to_string(c.maxSector);
@@ -180,6 +197,51 @@ TEST_F(Session, ReadEndsExactlyWhereTheEepromEnds)
         for (const progsim::Received& r : reads)
             atEnd += address(r) == c.device;
         EXPECT_EQ(atEnd, c.readsAtEnd) << name;
+    }
+}
+
+// A 2048-byte device read as type 5 whose target refuses some sectors ten times (a whole
+// command) or twenty. A refusal that clears never ends the image: the sector is asked for up to
+// the next multiple of 128 and the read goes on from there. A read that would end where no
+// EEPROM ends fails.
+TEST_F(Session, RefusedSectorsEndTheImageOnlyWhereAnEepromCanEnd)
+{
+    const std::string silent = "Целевая EEPROM не отвечает!!!";
+    struct Case {
+        const char* what;
+        std::uint32_t maxSector;
+        const char* nack;  // --nack 3:5:COUNT:AFTER
+        std::string text;  // "" for a read of the whole device
+        std::vector<std::pair<std::uint32_t, unsigned>> sectors;  // the sectors asked for, in turn
+    };
+    const Case cases[] = {
+        {"the first sector refused ten times", 255, "3:5:10", "",
+         {{0, 255}, {0, 128}, {128, 255}, {383, 255}, {638, 255}, {893, 255}, {1148, 255}, {1403, 255},
+          {1658, 255}, {1913, 135}}},
+        {"the sector at 765 refused ten times", 255, "3:5:10:3", "",
+         {{0, 255}, {255, 255}, {510, 255}, {765, 255}, {765, 3}, {768, 255}, {1023, 255}, {1278, 255},
+          {1533, 255}, {1788, 255}, {2043, 5}}},
+        {"the first sector and its first 128 bytes refused", 255, "3:5:20", silent, {{0, 255}, {0, 128}}},
+        {"the sector at 765 and its bytes up to 768 refused", 255, "3:5:20:3", silent,
+         {{0, 255}, {255, 255}, {510, 255}, {765, 255}, {765, 3}}},
+        {"a sector inside a block refused", 16, "3:5:10:2", silent, {{0, 16}, {16, 16}, {32, 16}}},
+    };
+    for (const Case& c : cases) {
+        progsim::Config config = deviceConfig(2048, 0x3F, c.maxSector);
+        config.faults.push_back(fault(progsim::Fault::Kind::Nack, c.nack));
+        SimulatedProgrammer programmer(config);
+        TEepromImage_ image;
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), c.text) << c.what;
+        if (c.text.empty()) {
+            EXPECT_EQ(bytesOf(image), programmer.sim().device()) << c.what;
+        }
+        std::vector<std::pair<std::uint32_t, unsigned>> sectors;
+        for (const progsim::Received& r : programmer.commands(3)) {
+            const std::pair<std::uint32_t, unsigned> sector(address(r), r.body[4]);
+            if (sectors.empty() || sectors.back() != sector)
+                sectors.push_back(sector);
+        }
+        EXPECT_EQ(sectors, c.sectors) << c.what;
     }
 }
 
@@ -235,6 +297,40 @@ TEST_F(Session, EndlessInProgressRepliesFailTheCommand)
     EXPECT_GE(now, 1000u + 60000u);
     EXPECT_LE(now, 1000u + 62000u);
     EXPECT_EQ(programmer.commands(2).size(), 1u);
+}
+
+// A programmer that stays in progress for 75 s before it acknowledges the address and type: the
+// command fails at 60 s, and the acknowledgement that comes later is never taken for the reply of
+// a later command, in a new session or in the same one. On a test clock 50 times as fast.
+TEST_F(Session, LateReplyOfACommandGivenUpOnIsNeverTakenForALaterOne)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, "2:1500:10:1"));
+    const auto done = std::chrono::milliseconds(1500);
+    {
+        SimulatedProgrammer programmer(config);
+        FastClock clock(50);
+        const auto start = Clock::now();
+        TEepromImage_ image;
+        EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), kNoReply);
+        EXPECT_LT(Clock::now() - start, done);
+        // At once, while the programmer is still busy with the command given up on.
+        TEepromImage_ again;
+        ASSERT_EQ(crashText([&] { again.ReadFromDevice(kPort, 1); }), "");
+        EXPECT_GE(Clock::now() - start, done);
+        EXPECT_EQ(bytesOf(again), programmer.sim().device());
+        EXPECT_EQ(programmer.commands(1).size(), 2u);  // one version request a session
+    }
+    SimulatedProgrammer programmer(config);
+    FastClock clock(50);
+    TProgrammatorSession_ session(kPort);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), kNoReply);
+    std::unique_ptr<const TEEPROMSectorReply_> sector;
+    EXPECT_EQ(crashText([&] { sector = session.ReadSector(8, 8); }), "");
+    ASSERT_TRUE(sector);
+    const progsim::Bytes device = programmer.sim().device();
+    EXPECT_EQ(progsim::Bytes(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + sector->GetEEPROMSectorSize()),
+              progsim::Bytes(device.begin() + 8, device.begin() + 16));
 }
 
 TEST_F(Session, DamagedAndMissingRepliesAreRetried)

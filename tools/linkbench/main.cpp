@@ -123,6 +123,62 @@ int soak(int runs, unsigned firstSeed, const std::vector<linksoak::FaultClass>& 
     return tally.wrongImages == 0 ? 0 : 1;
 }
 
+// Reads devices of every EEPROM size with sectors of 12 sizes from 1 to 255, once as type 7 (the
+// read meets the device's end) and once as the device's own type (a clean read): the image must
+// be the device exactly, and a clean read must ask for its sectors and nothing more.
+int ends()
+{
+    const std::size_t sizes[] = {128, 256, 512, 1024, 2048, 4096, 8192};
+    const std::uint32_t sectors[] = {1, 2, 16, 64, 100, 127, 128, 129, 200, 250, 254, 255};
+    int wrong = 0;
+    int runs = 0;
+    for (std::size_t size : sizes) {
+        for (std::uint32_t sector : sectors) {
+            for (const bool clean : {false, true}) {
+                const int type = TEepromImage_::MemoryMapSize2EEPROMType(size);
+                progsim::Config config;
+                std::mt19937 random(static_cast<unsigned>(size * 256 + sector));
+                config.device.resize(size);
+                for (auto& b : config.device)
+                    b = static_cast<std::uint8_t>(random());
+                config.version = progsim::makeVersion(clean ? (std::uint64_t(2) << type) - 1 : 0xFF, sector, 1);
+                progsim::PtySimulator sim(config);
+                std::string error;
+                if (!sim.open(&error)) {
+                    std::fprintf(stderr, "linkbench: %s\n", error.c_str());
+                    return 1;
+                }
+                platform::reg::Registry::instance().setString(platform::reg::Hive::CurrentUser,
+                                                              "Software\\Brondal\\TarselSA\\Ports",
+                                                              "COM" + std::to_string(kPort), sim.slavePath());
+                sim.start();
+                std::string outcome = "ok";
+                try {
+                    TEepromImage_ image;
+                    image.ReadFromDevice(kPort, 1);
+                    std::size_t reads = 0;
+                    for (const progsim::Received& r : sim.log())
+                        reads += r.code == 3;
+                    if (progsim::Bytes(image.GetBytes(), image.GetBytes() + image.GetSize()) != config.device)
+                        outcome = "WRONG IMAGE of " + std::to_string(image.GetSize()) + " bytes";
+                    else if (clean && reads != (size + sector - 1) / sector)
+                        outcome = "clean read with " + std::to_string(reads) + " read commands";
+                } catch (const TProgrammatorSession_::TProgrammatorCrashError_& e) {
+                    outcome = static_cast<const char*>(e);
+                }
+                sim.stop();
+                ++runs;
+                wrong += outcome != "ok";
+                std::printf("%5zu bytes, sectors of %3u, %-5s %s\n", size, static_cast<unsigned>(sector),
+                            clean ? "clean" : "end", outcome.c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("\nruns %d, not exact %d\n", runs, wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -132,6 +188,7 @@ int main(int argc, char** argv)
     int soakRuns = 0;
     unsigned firstSeed = 1;
     bool verbose = false;
+    bool checkEnds = false;
     std::vector<linksoak::FaultClass> classes = linksoak::allClasses();
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -152,16 +209,22 @@ int main(int argc, char** argv)
             classes = {c};
         } else if (!std::strcmp(argv[i], "--verbose")) {
             verbose = true;
+        } else if (!std::strcmp(argv[i], "--ends")) {
+            checkEnds = true;
         } else {
             std::printf("Usage: linkbench [--unpaced-only | --paced-only]\n"
                         "       linkbench --soak RUNS [--seed FIRST] [--class NAME] [--verbose]\n"
+                        "       linkbench --ends\n"
                         "Reads, writes and verifies images of 128, 2048 and 8192 bytes against the unpaced\n"
                         "programmer simulator, and 2048 bytes against the simulator paced at 2400 baud.\n"
                         "ratio = wall time / time the bytes need on a 2400-baud line.\n"
                         "--soak: RUNS seeded reads and writes under injected line faults, the classes in\n"
                         "turn (corrupt, drop, executing, break, executing-lost, executing-damaged, mixed),\n"
                         "seeds from FIRST (default 1); prints every failed run and the tally. Exit status 1\n"
-                        "when a run reported success with a wrong image.\n");
+                        "when a run reported success with a wrong image.\n"
+                        "--ends: reads devices of 128 to 8192 bytes with sectors of 12 sizes from 1 to 255,\n"
+                        "as type 7 and as their own type; exit status 1 when an image is not the device\n"
+                        "exactly or a read that meets no end asks for more than its sectors.\n");
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
@@ -169,6 +232,8 @@ int main(int argc, char** argv)
     platform::reg::ScopedTestRegistry registry;
     if (soakRuns > 0)
         return soak(soakRuns, firstSeed, classes, verbose);
+    if (checkEnds)
+        return ends();
 
     std::printf("%-8s %6s  %-13s %10s %9s %9s %10s %9s\n", "line", "bytes", "operation", "wall ms", "PC->prog",
                 "prog->PC", "wire ms", "ratio");

@@ -56,6 +56,8 @@ const char kUsage[] =
     "  --executing-damaged CMD:MS[:COUNT[:AFTER]]  the same with the in-progress status damaged\n"
     "  --executing-forever CMD:MS[:COUNT[:AFTER]]  answer 'still executing' every MS ms for ever and\n"
     "                         never the reply (commands behind it get no answer either)\n"
+    "  --executing-long CMD:MS:EVERY[:COUNT[:AFTER]]  answer 'still executing' every EVERY ms\n"
+    "                         while executing MS long, then the reply\n"
     "  --short-sector [COUNT[:AFTER]]         sector replies one byte short\n"
     "  --lying-write [COUNT[:AFTER]]          sector writes acknowledged but not stored\n"
     "  --hangup-after N       close the line when command N+1 arrives\n"
@@ -193,6 +195,8 @@ int main(int argc, char** argv)
             fault(progsim::Fault::Kind::ExecutingDamaged, value("--executing-damaged"));
         } else if (arg == "--executing-forever") {
             fault(progsim::Fault::Kind::ExecutingForever, value("--executing-forever"));
+        } else if (arg == "--executing-long") {
+            fault(progsim::Fault::Kind::ExecutingLong, value("--executing-long"));
         } else if (arg == "--short-sector") {
             fault(progsim::Fault::Kind::ShortSector, optionalValue());
         } else if (arg == "--lying-write") {

@@ -148,7 +148,8 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
         }
         f.command = static_cast<int>(v[i++]);
         const bool executing = kind == Fault::Kind::Executing || kind == Fault::Kind::ExecutingLost ||
-                               kind == Fault::Kind::ExecutingDamaged || kind == Fault::Kind::ExecutingForever;
+                               kind == Fault::Kind::ExecutingDamaged || kind == Fault::Kind::ExecutingForever ||
+                               kind == Fault::Kind::ExecutingLong;
         if (kind == Fault::Kind::Nack || executing) {
             if (i >= v.size()) {
                 *error = "'" + text + "' lacks its second number";
@@ -163,6 +164,13 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
                 *error = "the interval must be at least 1 ms in '" + text + "'";
                 return false;
             }
+        }
+        if (kind == Fault::Kind::ExecutingLong) {
+            if (i >= v.size() || v[i] == 0) {
+                *error = "'" + text + "' lacks its interval of at least 1 ms";
+                return false;
+            }
+            f.everyMs = static_cast<int>(v[i++]);
         }
     }
     if (i < v.size())
@@ -300,6 +308,8 @@ void Programmer::handleFrame(const Bytes& raw, std::vector<Output>& out)
         delay = damaged->delayMs;
     } else if (Fault* lost = takeFault(Fault::Kind::ExecutingLost, command.code)) {
         delay = lost->delayMs;
+    } else if (Fault* long_ = takeFault(Fault::Kind::ExecutingLong, command.code)) {
+        out.push_back(Output{statusFrame(kExecuting), 0, false, long_->everyMs, long_->delayMs});
     }
     out.push_back(Output{std::move(frame), delay, false, 0});
 }
@@ -511,11 +521,20 @@ bool PtySimulator::sendDue(std::uint64_t now)
             break;
         m_txClockNs = m_pace ? head.startNs + bytes.size() * kByteNs : now;
         if (head.output.repeatMs > 0) {
-            head.output.delayMs = head.output.repeatMs;
-            head.earliestNs = m_txClockNs;
-            head.started = false;
-            head.sent = 0;
-            continue;
+            if (!head.repeating) {
+                head.repeating = true;
+                head.firstStartNs = head.startNs;
+            }
+            const std::uint64_t endNs = head.firstStartNs + std::uint64_t(head.output.repeatForMs) * 1000000ull;
+            const std::uint64_t nextNs = m_txClockNs + std::uint64_t(head.output.repeatMs) * 1000000ull;
+            if (head.output.repeatForMs == 0 || nextNs < endNs) {
+                head.output.delayMs = head.output.repeatMs;
+                head.earliestNs = m_txClockNs;
+                head.started = false;
+                head.sent = 0;
+                continue;
+            }
+            m_txClockNs = std::max(m_txClockNs, endNs);
         }
         m_queue.pop_front();
     }

@@ -43,12 +43,14 @@ struct Fault {
         ExecutingLost,     // a long execution whose in-progress status never arrives
         ExecutingDamaged,  // a long execution whose in-progress status arrives damaged
         ExecutingForever,  // the in-progress status again and again, never the reply
+        ExecutingLong,     // the in-progress status again and again for a while, then the reply
     };
     Kind kind = Kind::Drop;
     int command = 0;   // command code it applies to; 0 = every command
     int status = 0;    // Nack: the status sent
     int delayMs = 0;   // Executing kinds: pause between the in-progress status and the reply;
                        // ExecutingForever: between one in-progress status and the next
+    int everyMs = 0;   // ExecutingLong: between one in-progress status and the next
     int count = 0;     // times it applies; 0 = always
     int after = 0;     // matching commands that pass untouched first
     int seen = 0;
@@ -95,6 +97,8 @@ struct Output {
     int delayMs = 0;
     bool hangup = false;
     int repeatMs = 0;  // > 0: sent again repeatMs after it went, for ever
+    int repeatForMs = 0;  // > 0: the repeating lasts this long from its first start, and the
+                          // outputs behind it wait until then
 };
 
 class Programmer {
@@ -160,8 +164,10 @@ private:
         Output output;
         std::uint64_t earliestNs = 0;  // the command it answers had arrived by then
         std::uint64_t startNs = 0;     // when its first byte goes; set when it reaches the line
+        std::uint64_t firstStartNs = 0; // a repeated output: startNs of its first sending
         std::size_t sent = 0;
         bool started = false;
+        bool repeating = false;        // a repeated output sent at least once
     };
 
     // Reads what the PC sends; false when the line is gone.
