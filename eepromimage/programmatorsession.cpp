@@ -137,6 +137,8 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
         }
     }
     std::unique_ptr<TTarsel2PCFrame_> kept;
+    // A programmer that answers every attempt with a reply of another command answers wrongly.
+    std::unique_ptr<TTarsel2PCFrame_> stray;
     int attempts = 0;
     // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
     // may have left a copy of the command behind that the programmer answers after a long silence.
@@ -151,6 +153,8 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
         longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
+        if (trace.stray)
+            stray = std::move(trace.stray);
         if (!reply)
             continue;
         unansweredSinceMs.reset();
@@ -161,6 +165,8 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     // Replies to the earlier copies would be taken for the replies of the next commands.
     if (attempts > 1)
         m_settleQuietMs = longSilencePossible ? ExecutingTimeoutMs : ReplyTimeoutMs;
+    if (!kept)
+        kept = std::move(stray);
     if (!kept)
         throw TCrashError(kNoReply);
     return kept;
@@ -231,6 +237,8 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
                     throw TCrashError(kNoReply);
                 }
                 const std::size_t consumed = reply->GetConsumedLength();
+                if (!executing)
+                    trace.stray = std::move(reply);
                 std::memmove(buffer, buffer + consumed, held - consumed);
                 held -= consumed;
                 try {

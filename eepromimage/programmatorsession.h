@@ -64,6 +64,7 @@ private:
     struct TAttemptTrace_ {
         bool silent = true;          // not a byte arrived
         bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
+        std::unique_ptr<TTarsel2PCFrame_> stray; // the last reply only another command gets
     };
 
     void RequestProgrammatorVersion();

@@ -571,13 +571,17 @@ TEST_F(Session, HangUpInTheMiddleOfATransfer)
 
 TEST_F(Session, VersionRequestAnsweredWrongly)
 {
-    // A status reply to the version request, every time: a reply, but no version record.
-    progsim::Config nacking = deviceConfig(256);
-    nacking.faults.push_back(fault(progsim::Fault::Kind::Nack, "1:2"));
-    SimulatedProgrammer programmer(nacking);
-    EXPECT_EQ(crashText([] { TProgrammatorSession_ session(kPort); }),
-              "Ошибка выполнения команды запроса версии программатора!!!");
-    EXPECT_EQ(programmer.commands(1).size(), 10u);
+    // A status reply to the version request, every time: a reply, but no version record. An ACK
+    // is dropped as another command's late reply, but one that comes every time is the answer.
+    for (const char* status : {"1:2", "1:85"}) {
+        SCOPED_TRACE(status);
+        progsim::Config nacking = deviceConfig(256);
+        nacking.faults.push_back(fault(progsim::Fault::Kind::Nack, status));
+        SimulatedProgrammer programmer(nacking);
+        EXPECT_EQ(crashText([] { TProgrammatorSession_ session(kPort); }),
+                  "Ошибка выполнения команды запроса версии программатора!!!");
+        EXPECT_EQ(programmer.commands(1).size(), 10u);
+    }
 }
 
 // The largest reply, a 255-byte sector of marker bytes (516 bytes on the wire, over 2 s at
