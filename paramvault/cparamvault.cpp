@@ -28,11 +28,6 @@ HRESULT fail(const QString& description, HRESULT code = E_FAIL)
     return reportError(code, description, errorSource());
 }
 
-QString codePointText(char32_t c)
-{
-    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
 QString pathOf(const BStr& path) { return path.toQString(); }
 
 class CParamVault_ final : public ComObject<IParamVault_, ISupportErrorInfo> {
@@ -111,7 +106,7 @@ public:
             const auto name = paramvault::encodeWindows1251(str_parameter_name.view(), &refused);
             if (!name)
                 return fail(QStringLiteral("Имя параметра содержит символ %1, которого нет в кодировке Windows-1251.")
-                                .arg(codePointText(refused)),
+                                .arg(QString::fromLatin1(paramvault::codePointText(refused))),
                             E_INVALIDARG);
             if (!paramvault::isStorableName(*name))
                 return fail(name->find('=') != std::string::npos
@@ -122,7 +117,8 @@ public:
             if (!text)
                 return fail(QStringLiteral("Значение параметра \"%1\" содержит символ %2, которого нет в кодировке "
                                            "Windows-1251.")
-                                .arg(str_parameter_name.toQString(), codePointText(refused)),
+                                .arg(str_parameter_name.toQString(),
+                                     QString::fromLatin1(paramvault::codePointText(refused))),
                             E_INVALIDARG);
             if (!paramvault::isStorableValue(*text))
                 return fail(QStringLiteral("Значение параметра \"%1\" не может содержать перевод строки.")

@@ -1,6 +1,7 @@
 #include "paramvault/windows1251.h"
 
 #include <array>
+#include <cstdio>
 
 namespace paramvault {
 namespace {
@@ -77,6 +78,13 @@ std::optional<std::string> encodeWindows1251(std::u16string_view text, char32_t*
         out.push_back(static_cast<char>(*byte));
     }
     return out;
+}
+
+std::string codePointText(char32_t ch)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+    return text;
 }
 
 }  // namespace paramvault

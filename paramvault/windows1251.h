@@ -19,4 +19,7 @@ std::u16string decodeWindows1251(std::string_view bytes);
 // puts the refused code point in *refused.
 std::optional<std::string> encodeWindows1251(std::u16string_view text, char32_t* refused = nullptr);
 
+// A character's code point as a message names it: "U+" and at least four upper-case hex digits.
+std::string codePointText(char32_t ch);
+
 }  // namespace paramvault

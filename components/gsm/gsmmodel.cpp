@@ -118,11 +118,6 @@ QString tooLargeMessage(EGsmField_ f)
     return QStringLiteral("Значение поля \"%1\" не должно превышать %2.").arg(q(Field(f).label)).arg(MaximumValue(f));
 }
 
-QString codePoint(char32_t c)
-{
-    return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
-}
-
 QString undiallableMessage(EGsmField_ f)
 {
     return QStringLiteral("Поле \"%1\" может содержать только цифры и знаки \"+\", \"*\", \"#\".").arg(q(Field(f).label));
@@ -720,7 +715,7 @@ QString RefusedValueMessage(EGsmField_ field, const QString& text)
     for (const char32_t c : text.toUcs4())
         if (!paramvault::unicodeToWindows1251(c))
             return QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.")
-                .arg(label, codePoint(c));
+                .arg(label, QString::fromLatin1(paramvault::codePointText(c)));
     return QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.").arg(label);
 }
 
