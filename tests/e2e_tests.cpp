@@ -170,22 +170,23 @@ TEST_F(EndToEnd, ReadFromDeviceRecommendResizeAndWriteBackVerified)
               progsim::Bytes(small->GetImage().GetBytes(), small->GetImage().GetBytes() + 128));
 }
 
-// The programmer stays busy with the address and type for 75 s (on a test clock 50 times as fast):
-// the read fails unanswered at 60 s, and the read tried again at once on the same port brings the
-// device's image once the programmer is done.
+// The programmer stays busy with the address and type for 75 s (on a test clock 10 times as fast,
+// so the read gives up 1.5 s before it is done even on a loaded machine): the read fails
+// unanswered at 60 s, and the read tried again at once on the same port brings the device's image
+// once the programmer is done.
 TEST_F(EndToEnd, ReadTriedAgainRightAfterAnUnansweredCommand)
 {
     startedApp(kBlankTitle);
     progsim::Fault busy;
     std::string error;
-    ASSERT_TRUE(progsim::parseFault(progsim::Fault::Kind::ExecutingLong, "2:1500:10:1", &busy, &error)) << error;
+    ASSERT_TRUE(progsim::parseFault(progsim::Fault::Kind::ExecutingLong, "2:7500:10:1", &busy, &error)) << error;
     startSimulator(3, signedImage(256), {busy});
     app->SetSerialPort(3);
 
     const auto start = std::chrono::steady_clock::now();
     platform::setClockForTests([start] {
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        return 50 * static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        return 10 * static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     });
     boxes->expect(Answer::No);  // the same port again
     chooseDevice(kTestDeviceTitle);

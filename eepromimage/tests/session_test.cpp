@@ -301,15 +301,17 @@ TEST_F(Session, EndlessInProgressRepliesFailTheCommand)
 
 // A programmer that stays in progress for 75 s before it acknowledges the address and type: the
 // command fails at 60 s, and the acknowledgement that comes later is never taken for the reply of
-// a later command, in a new session or in the same one. On a test clock 50 times as fast.
+// a later command, in a new session or in the same one. On a test clock 10 times as fast: the
+// command is given up on 1.5 s before the programmer is done, room enough on a loaded machine for
+// the next read to start while it is still busy.
 TEST_F(Session, LateReplyOfACommandGivenUpOnIsNeverTakenForALaterOne)
 {
     progsim::Config config = deviceConfig(256, 0x07);
-    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, "2:1500:10:1"));
-    const auto done = std::chrono::milliseconds(1500);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, "2:7500:10:1"));
+    const auto done = std::chrono::milliseconds(7500);
     {
         SimulatedProgrammer programmer(config);
-        FastClock clock(50);
+        FastClock clock(10);
         const auto start = Clock::now();
         TEepromImage_ image;
         EXPECT_EQ(crashText([&] { image.ReadFromDevice(kPort, 1); }), kNoReply);
@@ -322,7 +324,7 @@ TEST_F(Session, LateReplyOfACommandGivenUpOnIsNeverTakenForALaterOne)
         EXPECT_EQ(programmer.commands(1).size(), 2u);  // one version request a session
     }
     SimulatedProgrammer programmer(config);
-    FastClock clock(50);
+    FastClock clock(10);
     TProgrammatorSession_ session(kPort);
     EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), kNoReply);
     std::unique_ptr<const TEEPROMSectorReply_> sector;
