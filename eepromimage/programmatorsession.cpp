@@ -11,9 +11,6 @@ namespace {
 
 using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
 
-// A status frame on the wire: start, code, status, checksum (escaped at most), end.
-constexpr std::size_t kStatusFrameMaxSize = 6;
-
 const char kPortErrorPrefix[] = "Ошибка при работе с COM-портом:\n";
 const char kNoReply[] = "Не получен ответ от программатора.";
 const char kVersionFailed[] = "Ошибка выполнения команды запроса версии программатора!!!";
@@ -34,9 +31,12 @@ bool isStatus(const TTarsel2PCFrame_& frame, unsigned char status)
 }
 
 // A reply that only another command gets: the late reply of a command given up on, in this
-// session or an earlier one (every session begins with the version request).
-bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply)
+// session or an earlier one (every session begins with the version request). While settling, every
+// reply but a version record is an earlier copy's.
+bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply, bool settling)
 {
+    if (settling)
+        return reply.GetReplyCode() != TProgrammatorVersionReply_::Code;
     switch (reply.GetReplyCode()) {
     case TProgrammatorVersionReply_::Code:
         return command.GetCommandCode() != TRequestProgrammatorVersionCommand_::Code;
@@ -136,39 +136,67 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
             throw portError(e);
         }
     }
+    if (m_copiesOwed > 0)
+        AwaitOwedReplies();
+    return RunCommand(frame, false);
+}
+
+void TProgrammatorSession_::AwaitOwedReplies()
+{
+    try {
+        RunCommand(VersionRequestCommand(), true);
+    } catch (const TCrashError&) {
+        // Not accounted for: every later command stays behind this account.
+        m_copiesOwed = std::max(m_copiesOwed, 1);
+        throw;
+    }
+    m_copiesOwed = 0;
+}
+
+std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::RunCommand(const TPC2TarselFrame_& frame, bool settling)
+{
     std::unique_ptr<TTarsel2PCFrame_> kept;
     // A programmer that answers every attempt with a reply of another command answers wrongly.
     std::unique_ptr<TTarsel2PCFrame_> stray;
-    int attempts = 0;
-    // An attempt that heard nothing, or an in-progress reply (or what may have been a damaged one),
-    // may have left a copy of the command behind that the programmer answers after a long silence.
-    bool longSilencePossible = false;
+    int attempts = 0;  // copies sent
+    int tries = 0;     // attempts counted toward max_num_Tries
     std::optional<std::uint64_t> unansweredSinceMs;
-    while (attempts < max_num_Tries) {
-        ++attempts;
-        TAttemptTrace_ trace;
-        std::unique_ptr<TTarsel2PCFrame_> reply;
-        try {
-            reply = TryExecuteCommand(frame, trace, unansweredSinceMs);
-        } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+    try {
+        while (tries < max_num_Tries) {
+            ++tries;
+            ++attempts;
+            TAttemptTrace_ trace;
+            std::unique_ptr<TTarsel2PCFrame_> reply;
+            try {
+                reply = TryExecuteCommand(frame, settling, trace, unansweredSinceMs);
+            } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+            }
+            // Each owed copy answered starts the count anew: the programmer is working through them.
+            if (trace.copiesAnswered > 0)
+                tries = 0;
+            if (trace.stray)
+                stray = std::move(trace.stray);
+            if (!reply)
+                continue;
+            unansweredSinceMs.reset();
+            kept = std::move(reply);
+            if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
+                break;
         }
-        longSilencePossible = longSilencePossible || trace.silent || trace.mayBeExecuting;
-        if (trace.stray)
-            stray = std::move(trace.stray);
-        if (!reply)
-            continue;
-        unansweredSinceMs.reset();
-        kept = std::move(reply);
-        if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
-            break;
+        if (!kept && !settling)
+            kept = std::move(stray);
+        if (!kept)
+            throw TCrashError(kNoReply);
+    } catch (const TCrashError&) {
+        // Every copy sent may still be answered.
+        if (!settling)
+            m_copiesOwed = std::max(m_copiesOwed, attempts);
+        throw;
     }
-    // Replies to the earlier copies would be taken for the replies of the next commands.
-    if (attempts > 1)
-        m_settleQuietMs = longSilencePossible ? ExecutingTimeoutMs : ReplyTimeoutMs;
-    if (!kept)
-        kept = std::move(stray);
-    if (!kept)
-        throw TCrashError(kNoReply);
+    // The copies other than the one whose reply was taken may still be answered; a version
+    // record is stray for every other command, so the version request owes nothing.
+    if (!settling && attempts > 1 && frame.GetCommandCode() != TRequestProgrammatorVersionCommand_::Code)
+        m_copiesOwed = attempts - 1;
     return kept;
 }
 
@@ -199,14 +227,16 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 }
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
-                                                                           TAttemptTrace_& trace,
+                                                                           bool settling, TAttemptTrace_& trace,
                                                                            std::optional<std::uint64_t>& unansweredSinceMs)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
     unsigned char buffer[kMaxReplyFrameSize];
     std::size_t held = 0;
-    const unsigned wire = WireTimeMs(frame.GetFrameSize()) + WireTimeMs(frame.GetMaxReplySize());
+    // While settling, the reply on its way may be an earlier copy's sector.
+    const std::size_t longestReply = settling ? kMaxReplyFrameSize : frame.GetMaxReplySize();
+    const unsigned wire = WireTimeMs(frame.GetFrameSize()) + WireTimeMs(longestReply);
     try {
         m_serial.Purge(CSerialPort::purgeTransmit | CSerialPort::purgeReceive);
         TSerialTimeouts_ timeouts;
@@ -224,12 +254,16 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
             for (;;) {
                 const bool executing = isStatus(*reply, ACK_EXECUTING);
-                if (!executing && !isStray(frame, *reply))
+                if (!executing && !isStray(frame, *reply, settling))
                     break;
-                trace.mayBeExecuting = trace.mayBeExecuting || executing;
-                // A programmer that never gets done is as good as one that does not answer.
+                // A programmer that never gets done is as good as one that does not answer; each
+                // owed copy has the bound of its own.
                 const std::uint64_t now = platform::monotonicMilliseconds();
-                if (!unansweredSinceMs) {
+                if (settling && !executing && m_copiesOwed > 0) {
+                    --m_copiesOwed;
+                    ++trace.copiesAnswered;
+                    unansweredSinceMs = now;
+                } else if (!unansweredSinceMs) {
                     unansweredSinceMs = now;
                 } else if (now - *unansweredSinceMs >= ExecutingLimitMs) {
                     // The abandoned command's reply is still to come.
@@ -246,7 +280,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
                 } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
                     // After a stray reply the programmer turns to this command.
                     timeouts.ReadTotalTimeoutConstant = (executing ? ExecutingTimeoutMs : ReplyTimeoutMs) +
-                                                        WireTimeMs(frame.GetMaxReplySize());
+                                                        WireTimeMs(longestReply);
                     m_serial.SetTimeouts(timeouts);
                     held += m_serial.Read(buffer + held, sizeof buffer - held, 0xFE);
                     reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
@@ -258,12 +292,9 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             return reply;
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
             // The rest of a broken frame may still be arriving: the next attempt must not take it
-            // for its reply. A broken frame no longer than a status frame may have been the
-            // in-progress status of a long execution.
-            if (!trace.silent) {
-                trace.mayBeExecuting = trace.mayBeExecuting || held <= kStatusFrameMaxSize;
+            // for its reply.
+            if (!trace.silent)
                 DrainLine(IntervalTimeoutMs);
-            }
             throw;
         }
     } catch (const CSerialException& e) {

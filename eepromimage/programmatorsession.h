@@ -63,17 +63,27 @@ private:
     // What one attempt saw of the line.
     struct TAttemptTrace_ {
         bool silent = true;          // not a byte arrived
-        bool mayBeExecuting = false; // an in-progress status came, or a broken frame as short as one
         std::unique_ptr<TTarsel2PCFrame_> stray; // the last reply only another command gets
+        int copiesAnswered = 0;      // while settling: final replies of the earlier copies dropped
     };
 
     void RequestProgrammatorVersion();
+    // Settles the line as the last commands left it, then runs the command.
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
+    // Up to max_num_Tries attempts. `settling`: the version request that accounts for the copies
+    // still owed; it takes only a version record and drops every other reply.
+    std::unique_ptr<TTarsel2PCFrame_> RunCommand(const TPC2TarselFrame_& frame, bool settling);
     // Stray replies (those only another command gets) are dropped and the wait goes on.
     // `unansweredSinceMs`: when the command began to hear in-progress or stray replies that no
     // reply of its own has followed yet, over its attempts.
-    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, TAttemptTrace_& trace,
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, bool settling,
+                                                        TAttemptTrace_& trace,
                                                         std::optional<std::uint64_t>& unansweredSinceMs);
+    // The programmer answers every copy of a command it received, in the order received. Once it
+    // answers a version request sent now, every copy sent before has had its reply; a version
+    // record is a stray reply for every other command. Fails with no reply (and stays owed) when
+    // the programmer stops answering.
+    void AwaitOwedReplies();
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
     // among the discarded bytes allows the silence of an execution before the next byte.
     void DrainLine(unsigned quietMs);
@@ -83,8 +93,9 @@ private:
     CSerialPort m_serial;
     int m_port;
     std::unique_ptr<TProgrammatorVersionReply_> m_version;
-    // Silence the line owes before the next command: the programmer answers every copy of a
-    // command it received, so replies to earlier attempts, or to a command given up on, may
-    // still be on their way. 0: none owed.
+    // Silence the line owes before the next command, after a command given up on: 0 for none.
     unsigned m_settleQuietMs = 0;
+    // Copies of earlier commands whose replies may still come: the programmer received a command
+    // more than once, or was given up on while still executing it.
+    int m_copiesOwed = 0;
 };

@@ -29,7 +29,9 @@ class LinkSoak : public RegistryTest, public ::testing::WithParamInterface<links
 TEST_P(LinkSoak, RightBytesOrALinkMessage)
 {
     linksoak::Tally tally;
-    for (unsigned seed = 1; seed <= 3; ++seed) {
+    // A slow-lossy run takes a minute or more.
+    const unsigned seeds = GetParam() == linksoak::FaultClass::SlowLossy ? 1 : 3;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
         const linksoak::Run run = linksoak::makeRun(GetParam(), seed);
         const linksoak::Outcome outcome = linksoak::execute(run, kPort);
         tally.add(outcome);

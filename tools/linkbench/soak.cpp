@@ -28,6 +28,7 @@ const ClassInfo kClasses[] = {
     {FaultClass::ExecutingLost, "executing-lost"},
     {FaultClass::ExecutingDamaged, "executing-damaged"},
     {FaultClass::Mixed, "mixed"},
+    {FaultClass::SlowLossy, "slow-lossy"},
 };
 
 const char* kindName(Kind kind)
@@ -39,6 +40,7 @@ const char* kindName(Kind kind)
     case Kind::BreakFrame: return "break";
     case Kind::ExecutingLost: return "executing-lost";
     case Kind::ExecutingDamaged: return "executing-damaged";
+    case Kind::ExecutingLong: return "executing-long";
     default: return "other";
     }
 }
@@ -61,6 +63,42 @@ T pick(std::mt19937& random, std::initializer_list<T> values)
 int between(std::mt19937& random, int low, int high)
 {
     return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+}
+
+// The type whose EEPROM holds exactly `size` bytes.
+int typeOfSize(std::size_t size)
+{
+    int t = 1;
+    while (progsim::typeSize(t) < size)
+        ++t;
+    return t;
+}
+
+// A programmer slow at every read and write, on a line that loses some of its in-progress
+// statuses: copies of a command pile up in its queue and are answered long after.
+Run makeSlowLossyRun(Run run, std::mt19937& random)
+{
+    run.size = pick<std::size_t>(random, {128, 256});
+    const std::uint32_t maxSector = pick<std::uint32_t>(random, {64, 255});
+    progsim::Config& config = run.config;
+    config.version = progsim::makeVersion((2ull << typeOfSize(run.size)) - 1, maxSector, 1);
+    config.device = bytesFrom(random, run.size);
+    if (run.write)
+        run.image = bytesFrom(random, run.size);
+    for (int command : {3, 4}) {
+        progsim::Fault f;
+        f.kind = Kind::ExecutingLong;
+        f.command = command;
+        f.delayMs = 12000;
+        f.everyMs = 6000;
+        config.faults.push_back(f);
+    }
+    config.lostExecutingPercent = between(random, 10, 30);
+    // Every other run loses final replies too.
+    if (random() % 2 == 0)
+        config.lostReplyPercent = 10;
+    config.lossSeed = run.seed;
+    return run;
 }
 
 }  // namespace
@@ -103,18 +141,15 @@ Run makeRun(FaultClass faultClass, unsigned seed)
     run.faultClass = faultClass;
     run.seed = seed;
     run.write = random() % 2 == 0;
+    if (faultClass == FaultClass::SlowLossy)
+        return makeSlowLossyRun(run, random);
     const bool paced = faultClass == FaultClass::BreakFrame || random() % 4 == 0;
     run.size = paced ? pick<std::size_t>(random, {128, 256}) : pick<std::size_t>(random, {128, 256, 512, 2048});
     const std::uint32_t maxSector = pick<std::uint32_t>(random, {16, 64, 255});
 
     progsim::Config& config = run.config;
     config.pace = paced;
-    const int type = [&] {
-        int t = 1;
-        while (progsim::typeSize(t) < run.size)
-            ++t;
-        return t;
-    }();
+    const int type = typeOfSize(run.size);
     config.version = progsim::makeVersion((2ull << type) - 1, maxSector, 1);
     config.device = bytesFrom(random, run.size);
     if (run.write)
@@ -133,6 +168,7 @@ Run makeRun(FaultClass faultClass, unsigned seed)
         case FaultClass::BreakFrame: kind = Kind::BreakFrame; break;
         case FaultClass::ExecutingLost: kind = Kind::ExecutingLost; break;
         case FaultClass::ExecutingDamaged: kind = Kind::ExecutingDamaged; break;
+        case FaultClass::SlowLossy:
         case FaultClass::Mixed:
             kind = pick(random, {Kind::Corrupt, Kind::Drop, Kind::Executing, Kind::ExecutingLost,
                                  Kind::ExecutingDamaged, Kind::BreakFrame});
@@ -163,8 +199,14 @@ std::string Run::describe() const
         out << ' ' << kindName(f.kind) << ' ' << f.command;
         if (f.delayMs)
             out << ':' << f.delayMs;
+        if (f.everyMs)
+            out << ':' << f.everyMs;
         out << ':' << f.count << ':' << f.after;
     }
+    if (config.lostExecutingPercent > 0)
+        out << ", in-progress statuses lost at " << config.lostExecutingPercent << " %";
+    if (config.lostReplyPercent > 0)
+        out << ", other replies at " << config.lostReplyPercent << " %";
     return out.str();
 }
 

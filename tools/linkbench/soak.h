@@ -19,6 +19,9 @@ enum class FaultClass {
     ExecutingLost,     // long executions whose in-progress status is lost
     ExecutingDamaged,  // long executions whose in-progress status arrives damaged
     Mixed,             // any of the above together
+    SlowLossy,         // every read and write executes 12 s with an in-progress status every 6 s,
+                       // and the line loses in-progress statuses at 10 to 30 % (every other run
+                       // 10 % of the other replies as well)
 };
 
 const std::vector<FaultClass>& allClasses();

@@ -61,6 +61,10 @@ const char kUsage[] =
     "  --short-sector [COUNT[:AFTER]]         sector replies one byte short\n"
     "  --lying-write [COUNT[:AFTER]]          sector writes acknowledged but not stored\n"
     "  --hangup-after N       close the line when command N+1 arrives\n"
+    "  --lose-frames N[,N...] the line loses these reply frames (every frame sent counts from 1,\n"
+    "                         each 'still executing' included)\n"
+    "  --lose-executing PERCENT[:SEED]  the line loses 'still executing' statuses at this rate\n"
+    "  --lose-replies PERCENT[:SEED]    the line loses the other reply frames at this rate\n"
     "Commands that arrive while the programmer is busy are answered in turn.\n"
     "Timing and output:\n"
     "  --pace                 real 2400-baud timing in both directions\n"
@@ -205,6 +209,22 @@ int main(int argc, char** argv)
             if (!parseNumber(value("--hangup-after"), 1u << 30, &n))
                 return fail("bad --hangup-after");
             config.hangupAfter = static_cast<int>(n);
+        } else if (arg == "--lose-frames") {
+            std::string text = value("--lose-frames");
+            for (char& c : text)
+                c = c == ',' ? ':' : c;
+            std::vector<long> numbers;
+            if (!progsim::parseNumbers(text, &numbers))
+                return fail("--lose-frames takes frame numbers separated by commas");
+            config.lostFrames.assign(numbers.begin(), numbers.end());
+        } else if (arg == "--lose-executing" || arg == "--lose-replies") {
+            std::vector<long> numbers;
+            if (!progsim::parseNumbers(value(arg.c_str()), &numbers) || numbers.size() > 2 || numbers[0] > 100)
+                return fail(arg + " takes PERCENT (0 to 100) and an optional SEED");
+            (arg == "--lose-executing" ? config.lostExecutingPercent : config.lostReplyPercent) =
+                static_cast<int>(numbers[0]);
+            if (numbers.size() == 2)
+                config.lossSeed = static_cast<unsigned>(numbers[1]);
         } else if (arg == "--pace") {
             config.pace = true;
         } else if (arg == "--link") {

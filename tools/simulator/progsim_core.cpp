@@ -81,7 +81,9 @@ std::uint32_t bigEndian32(const Bytes& b, std::size_t at)
     return (std::uint32_t(b[at]) << 24) | (std::uint32_t(b[at + 1]) << 16) | (std::uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 
-bool parseInts(const std::string& text, std::vector<long>* out)
+}  // namespace
+
+bool parseNumbers(const std::string& text, std::vector<long>* out)
 {
     out->clear();
     std::size_t start = 0;
@@ -101,8 +103,6 @@ bool parseInts(const std::string& text, std::vector<long>* out)
     }
     return true;
 }
-
-}  // namespace
 
 std::array<std::uint8_t, 32> makeVersion(std::uint64_t types, std::uint32_t maxSector, std::uint32_t flags)
 {
@@ -132,7 +132,7 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::stri
 {
     std::vector<long> v;
     const bool commandFree = kind == Fault::Kind::ShortSector || kind == Fault::Kind::LyingWrite;
-    if (!text.empty() && !parseInts(text, &v)) {
+    if (!text.empty() && !parseNumbers(text, &v)) {
         *error = "bad fault option '" + text + "'";
         return false;
     }
@@ -394,7 +394,10 @@ Reply Programmer::execute(const Received& command, bool lyingWrite, bool shortSe
 
 // ---- PtySimulator ---------------------------------------------------------------------------
 
-PtySimulator::PtySimulator(Config config) : m_programmer(std::move(config)), m_pace(m_programmer.config().pace) {}
+PtySimulator::PtySimulator(Config config)
+    : m_programmer(std::move(config)), m_pace(m_programmer.config().pace), m_lossRandom(m_programmer.config().lossSeed)
+{
+}
 
 PtySimulator::~PtySimulator()
 {
@@ -499,6 +502,7 @@ bool PtySimulator::sendDue(std::uint64_t now)
             return false;
         }
         const Bytes& bytes = head.output.bytes;
+        countFrame(head);
         // A repeated output that nobody reads is left out rather than block the line.
         if (head.output.repeatMs > 0 && head.sent == 0 && !lineTakes())
             head.sent = bytes.size();
@@ -513,7 +517,7 @@ bool PtySimulator::sendDue(std::uint64_t now)
                 std::lock_guard lock(m_mutex);
                 m_stats.bytesOut += end - head.sent;
             }
-            if (!writeAll(bytes.data() + head.sent, end - head.sent))
+            if (!head.lost && !writeAll(bytes.data() + head.sent, end - head.sent))
                 return false;
             head.sent = end;
         }
@@ -531,6 +535,7 @@ bool PtySimulator::sendDue(std::uint64_t now)
                 head.output.delayMs = head.output.repeatMs;
                 head.earliestNs = m_txClockNs;
                 head.started = false;
+                head.counted = false;
                 head.sent = 0;
                 continue;
             }
@@ -565,6 +570,20 @@ bool PtySimulator::receive()
         m_queue.push_back(std::move(item));
     }
     return true;
+}
+
+void PtySimulator::countFrame(Scheduled& item)
+{
+    if (item.counted || item.output.bytes.empty())
+        return;
+    item.counted = true;
+    const Config& config = m_programmer.config();
+    const int number = ++m_framesSent;
+    item.lost = std::find(config.lostFrames.begin(), config.lostFrames.end(), number) != config.lostFrames.end();
+    const int percent = item.output.bytes == encodeFrame(kStatusReply, Bytes{kExecuting}) ? config.lostExecutingPercent
+                                                                                          : config.lostReplyPercent;
+    if (percent > 0)
+        item.lost = item.lost || int(m_lossRandom() % 100) < percent;
 }
 
 void PtySimulator::hangUp()

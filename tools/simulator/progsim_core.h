@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,8 @@ struct Fault {
     int applied = 0;
 };
 
+// Parses "N[:N...]" (each N at least 0, decimal or 0x hex); false on bad text.
+bool parseNumbers(const std::string& text, std::vector<long>* out);
 // Parses "CMD:STATUS[:COUNT[:AFTER]]" and friends; false on bad text.
 bool parseFault(Fault::Kind kind, const std::string& text, Fault* out, std::string* error);
 
@@ -74,6 +77,14 @@ struct Config {
     bool silent = false;                 // never answer
     int hangupAfter = -1;                // hang up on receiving command number hangupAfter + 1
     bool pace = false;                   // real 2400-baud timing in both directions
+    // Reply frames lost on the line, by number: every frame the programmer sends counts from 1,
+    // each in-progress status included.
+    std::vector<int> lostFrames;
+    // In-progress statuses, and the other reply frames, lost on the line at these rates (percent),
+    // drawn from lossSeed.
+    int lostExecutingPercent = 0;
+    int lostReplyPercent = 0;
+    unsigned lossSeed = 1;
     bool verbose = false;                // one line per command on stderr
 };
 
@@ -168,6 +179,8 @@ private:
         std::size_t sent = 0;
         bool started = false;
         bool repeating = false;        // a repeated output sent at least once
+        bool counted = false;          // its frame has its number on the line
+        bool lost = false;             // its bytes take their time but never arrive
     };
 
     // Reads what the PC sends; false when the line is gone.
@@ -180,6 +193,8 @@ private:
     // Whether the line has room for more bytes now (nobody may be reading it).
     bool lineTakes() const;
     void hangUp();
+    // Numbers the frame about to go and decides whether the line loses it.
+    void countFrame(Scheduled& item);
 
     Programmer m_programmer;
     bool m_pace;
@@ -194,6 +209,8 @@ private:
     std::uint64_t m_rxClockNs = 0;  // when the last received byte has fully arrived (paced)
     std::uint64_t m_txClockNs = 0;  // when the line is free to send again
     std::deque<Scheduled> m_queue;  // answered in turn: the programmer keeps reading meanwhile
+    int m_framesSent = 0;
+    std::mt19937 m_lossRandom;
 };
 
 }  // namespace progsim
