@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1173,6 +1174,107 @@ TEST_F(HostApp, APipeNamedAsADumpIsReportedNotRead)
     ASSERT_FALSE(boxes->boxes().empty());
     EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
     ::close(writer);
+}
+
+// ---- a registry file that cannot be used ------------------------------------------------------
+
+// A hand edit that lost a port line's closing quote: the start shows it, before the start dialog,
+// in the real box, with the file, the line and what is wrong; the file is left as it was, whatever
+// the program tries to write until it ends. A named pipe in the file's place is shown alike.
+TEST_F(HostApp, DamagedRegistryIsShownAtStart)
+{
+    const QString file = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(file);
+    ASSERT_FALSE(registered.isEmpty());
+    const QByteArray damaged =
+        registered + "[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Ports]\n\"COM5\"=\"/dev/ttyUSB0\n";
+    const int line = static_cast<int>(registered.count('\n')) + 2;
+    writeFile(file, damaged);
+
+    QString shown;
+    bool shownFirst = false;
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answerBox.stop();
+        shown = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("registry-damaged.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerBox.start(10);
+    dialogs->push([&](QDialog* d) {
+        shownFirst = !shown.isEmpty();
+        d->reject();
+    });
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    platform::ui::setMessageBoxHandler(recorder);
+    EXPECT_TRUE(shownFirst) << "the box comes before the start dialog";
+    const QString parts[] = {
+        file,
+        QStringLiteral("Строка %1: нет закрывающей кавычки.").arg(line),
+        QStringLiteral("с настройками по умолчанию и без зарегистрированных устройств"),
+        QStringLiteral("Файл остаётся как есть, пока его не исправят или не удалят"),
+    };
+    for (const QString& part : parts)
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " not in:\n" << shown.toStdString();
+    app->ExitInstance();
+    app.reset();
+    flushEvents();
+    EXPECT_EQ(readFile(file), damaged);
+
+    // A named pipe: refused at once, and shown.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Registry::instance().reset();
+    boxes->expect(Answer::Ok);
+    cancelNextDialog();
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.contains(file + QStringLiteral("\nЭто не обычный файл")))
+        << boxes->boxes()[0].text.toStdString();
+}
+
+// Registration runs report a registry that cannot be used on standard error, without a box; a
+// named pipe in the file's place is refused at once rather than waited on.
+TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
+{
+    const QString fifo = path(QStringLiteral("registry-pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString bin = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR"));
+    const struct {
+        QString program;
+        QStringList arguments;
+    } runs[] = {
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/RegServer")}},
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/UnregServer")}},
+        {bin + QStringLiteral("/regsvr"), {libDir() + QStringLiteral("/ParamVault.so")}},
+    };
+    for (const auto& run : runs) {
+        const std::string what = (run.program + u' ' + run.arguments.join(u' ')).toStdString();
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARSELSA_REGISTRY"), fifo);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(run.program, run.arguments);
+        if (!process.waitForFinished(20000)) {
+            ADD_FAILURE() << what << " waits on the pipe";
+            process.kill();
+            process.waitForFinished(5000);
+            continue;
+        }
+        EXPECT_EQ(process.exitCode(), 1) << what;
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(fifo + QStringLiteral(" is not a regular file"))) << what << ": " << errors.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(boxes->boxes().empty());
 }
 
 // ---- registration -----------------------------------------------------------------------------
