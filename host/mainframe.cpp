@@ -127,6 +127,39 @@ std::optional<intptr_t> TNotesView_::handleMessage(unsigned msg, intptr_t wParam
 TTarselSASplitterWnd_::TTarselSASplitterWnd_(QWidget* parent) : QSplitter(Qt::Vertical, parent)
 {
     setChildrenCollapsible(false);
+    // A bar the user moves sets the height the upper pane keeps.
+    connect(this, &QSplitter::splitterMoved, this, [this] {
+        if (m_upperHeight > 0 && count() == 2)
+            m_upperHeight = std::max(1, sizes().value(0));
+    });
+}
+
+void TTarselSASplitterWnd_::SetUpperPaneHeight(int height, int lowerFloor)
+{
+    m_upperHeight = std::max(1, height);
+    m_lowerFloor = std::max(0, lowerFloor);
+    PlacePanes();
+}
+
+std::pair<int, int> TTarselSASplitterWnd_::PaneHeights(int total, int upper, int lowerFloor)
+{
+    total = std::max(0, total);
+    const int top = std::min(std::max(1, upper), std::max(1, total - lowerFloor));
+    return {top, std::max(0, total - top)};
+}
+
+void TTarselSASplitterWnd_::PlacePanes()
+{
+    if (m_upperHeight <= 0 || count() != 2)
+        return;
+    const auto [upper, lower] = PaneHeights(contentsRect().height() - handleWidth(), m_upperHeight, m_lowerFloor);
+    setSizes({upper, lower});
+}
+
+void TTarselSASplitterWnd_::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    PlacePanes();
 }
 
 std::optional<intptr_t> TTarselSASplitterWnd_::handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam)
@@ -331,7 +364,6 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
                        GetProfileInt(kSettings, "InitialMainFrameHeight", 0));
     const QScreen* frameScreen = screen();
     resize(FrameSizeOnScreen(stored, frameScreen ? frameScreen->availableGeometry() : QRect()));
-    const int screenCut = FrameSizeOnScreen(stored, QRect()).height() - height();
 
     CreateActions();
     CreateMenus();
@@ -343,15 +375,18 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_notes = new TNotesView_(m_doc.get(), m_splitter);
     m_splitter->addWidget(m_view);
     m_splitter->addWidget(m_notes);
-    // The form pane opens at its stored size, less what the screen took from the frame's height;
-    // the notes pane takes what is left, at least a line.
+    // The form pane opens at its stored size; the notes pane takes what is left. When the frame
+    // is smaller, the notes pane gives up height first, down to a few lines, then the form pane;
+    // the notes pane always keeps a line.
     const int viewWidth = GetProfileInt(kSettings, "InitialTarselSAViewWidth", TTarselSAView_::ControlWidth);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
     m_viewSize = QSize(viewWidth > 0 ? std::min(viewWidth, MaxWidth) : TTarselSAView_::ControlWidth,
-                       std::clamp((viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight) - screenCut, 1,
-                                  height()));
-    m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + 2 * m_notes->frameWidth() + 4);
-    m_splitter->setSizes({m_viewSize.height(), 1});
+                       std::clamp(viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight, 1,
+                                  FrameSizeOnScreen(stored, QRect()).height()));
+    const int notesFrame = 2 * m_notes->frameWidth() + 4;
+    m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + notesFrame);
+    m_splitter->SetUpperPaneHeight(m_viewSize.height(),
+                                   NotesLinesKept * m_notes->fontMetrics().lineSpacing() + notesFrame);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     setCentralWidget(m_splitter);
@@ -401,16 +436,8 @@ void TMainFrame_::FitToScreen()
     if (!frameScreen)
         return;
     const QSize fitted = FrameSizeOnScreen(size(), frameScreen->availableGeometry(), margins);
-    if (fitted == size())
-        return;
-    // The form pane gives up the height, not the notes pane.
-    QList<int> panes = m_splitter->sizes();
-    const int cut = height() - fitted.height();
-    resize(fitted);
-    if (cut > 0 && panes.size() == 2) {
-        panes[0] = std::max(1, panes[0] - cut);
-        m_splitter->setSizes(panes);
-    }
+    if (fitted != size())
+        resize(fitted);  // the splitter shares the cut out between its panes
 }
 
 bool TMainFrame_::InitialUpdateFrame()
@@ -422,7 +449,7 @@ bool TMainFrame_::InitialUpdateFrame()
     // The frame shrinks to fit the view when it is larger; the form pane spans the frame's width.
     if (width() > m_viewSize.width())
         resize(m_viewSize.width(), height());
-    m_splitter->setSizes({m_viewSize.height(), std::max(1, height() - m_viewSize.height())});
+    m_splitter->PlacePanes();
     UpdateCommandUI();
     return true;
 }

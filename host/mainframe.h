@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/windowmessage.h"
@@ -39,12 +40,28 @@ private:
     bool m_loading = false;  // the text is being loaded, not typed
 };
 
-// Passes the views' title and format messages to the frame.
+// Passes the views' title and format messages to the frame. Keeps the upper pane at its height
+// (the stored one, or where the user puts the bar) whenever the lower pane keeps its few lines:
+// the lower pane gives up height first, down to those lines, and only then the upper pane.
 class TTarselSASplitterWnd_ : public QSplitter, public platform::ui::MessageHandler {
     Q_OBJECT
 public:
     explicit TTarselSASplitterWnd_(QWidget* parent = nullptr);
     std::optional<intptr_t> handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam) override;
+
+    // The upper pane's height and what the lower pane keeps before the upper one gives up height;
+    // the panes are placed at once and again at every resize.
+    void SetUpperPaneHeight(int height, int lowerFloor);
+    void PlacePanes();
+    // The upper and lower panes' heights in `total` pixels.
+    static std::pair<int, int> PaneHeights(int total, int upper, int lowerFloor);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int m_upperHeight = 0;  // 0: the splitter's own distribution
+    int m_lowerFloor = 0;
 };
 
 class TMainFrame_ : public QMainWindow, public platform::ui::MessageHandler {
@@ -53,6 +70,8 @@ public:
     static constexpr int DefaultWidth = 957;
     static constexpr int DefaultHeight = 768;
     static constexpr int MaxWidth = 957;
+    // Lines of notes in sight before the form pane gives up height to a small frame.
+    static constexpr int NotesLinesKept = 3;
 
     // The frame's size for a stored size (0: the default) on a screen whose free area is
     // `available` (no bound when it is empty); `margins` is what the window system's frame adds.
@@ -112,7 +131,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     std::vector<QAction*> m_recentActions;
     QLabel* m_panes[4] = {};
-    QSize m_viewSize;  // the form pane's size at opening
+    QSize m_viewSize;  // the form pane's size at opening (its height when the frame has room)
     QPointer<THelpMode_> m_helpMode;
     std::map<int, QAction*> m_actions;
     bool m_closing = false;

@@ -1,5 +1,7 @@
 #include "host/settings.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -17,7 +19,76 @@ std::string keyOf(const char* section)
 
 constexpr const char* kRecentKey = "Recent File List";
 
+QString utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// What is wrong with the line, in the user's words.
+QString parseFault(const platform::reg::ParseError& error)
+{
+    using Fault = platform::reg::ParseError::Fault;
+    const QString subject = utf8(error.subject);
+    switch (error.fault) {
+    case Fault::SectionNotClosed: return QStringLiteral("заголовок раздела не закрыт скобкой \"]\"");
+    case Fault::UnknownHive: return QStringLiteral("неизвестный корневой раздел \"%1\"").arg(subject);
+    case Fault::EmptyKeyName: return QStringLiteral("пустое имя раздела в пути (два знака \"\\\" подряд или один в конце)");
+    case Fault::ControlInKeyName: return QStringLiteral("управляющий символ в имени раздела");
+    case Fault::KeyNameNotUtf8: return QStringLiteral("имя раздела не в кодировке UTF-8");
+    case Fault::KeyTooDeep: return QStringLiteral("разделы вложены слишком глубоко");
+    case Fault::UnrecognisedLine: return QStringLiteral("строка не является ни заголовком раздела, ни значением");
+    case Fault::ValueBeforeSection: return QStringLiteral("значение стоит до первого заголовка раздела");
+    case Fault::BadEscape:
+        return error.subject == "\\x"
+                   ? QStringLiteral("после \"\\x\" нужны две шестнадцатеричные цифры")
+                   : QStringLiteral("недопустимая последовательность \"%1\" в кавычках").arg(subject);
+    case Fault::QuoteNotClosed: return QStringLiteral("нет закрывающей кавычки");
+    case Fault::ValueNameNotUtf8: return QStringLiteral("имя значения не в кодировке UTF-8");
+    case Fault::EqualsExpected: return QStringLiteral("после имени значения нет знака \"=\"");
+    case Fault::BadNumber: return QStringLiteral("после \"dword:\" нужны от одной до восьми шестнадцатеричных цифр");
+    case Fault::ValueExpected: return QStringLiteral("после \"=\" нет ни текста в кавычках, ни числа \"dword:\"");
+    case Fault::TextAfterValue: return QStringLiteral("лишний текст после значения");
+    case Fault::ValueTwice:
+        return error.subject.empty() ? QStringLiteral("значение по умолчанию (@) задано в разделе дважды")
+                                     : QStringLiteral("значение \"%1\" задано в разделе дважды").arg(subject);
+    }
+    return {};
+}
+
 }  // namespace
+
+QString RegistryDamageMessage()
+{
+    using Kind = platform::reg::Damage::Kind;
+    const auto damage = Registry::instance().damage();
+    if (!damage)
+        return {};
+    QString what;
+    switch (damage->kind) {
+    case Kind::BadText:
+        what = QStringLiteral("Файл реестра программы повреждён:\n%1\nСтрока %2: %3.")
+                   .arg(utf8(damage->file))
+                   .arg(damage->parse.line)
+                   .arg(parseFault(damage->parse));
+        break;
+    case Kind::NotRegularFile:
+        what = QStringLiteral("Реестр программы не прочитан:\n%1\nЭто не обычный файл (папка, именованный канал или "
+                              "устройство).")
+                   .arg(utf8(damage->file));
+        break;
+    case Kind::Unreadable:
+        what = QStringLiteral("Файл реестра программы не прочитан:\n%1\n%2.")
+                   .arg(utf8(damage->file),
+                        damage->error == EACCES || damage->error == EPERM
+                            ? QStringLiteral("Нет прав на чтение")
+                            : QStringLiteral("Ошибка чтения (%1)").arg(QString::fromLocal8Bit(std::strerror(damage->error))));
+        break;
+    }
+    return what + QStringLiteral(
+                      "\n\nПрограмма работает с настройками по умолчанию и без зарегистрированных устройств. "
+                      "Файл остаётся как есть, пока его не исправят или не удалят; до тех пор программа "
+                      "ничего в него не записывает.");
+}
 
 int GetProfileInt(const char* section, const char* name, int defaultValue)
 {

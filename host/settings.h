@@ -10,6 +10,10 @@ inline constexpr const char* kAppKey = "Software\\Brondal\\TarselSA";
 inline constexpr const char* kSettings = "Settings";
 inline constexpr const char* kSettingsUpper = "SETTINGS";  // the same key, another spelling
 
+// The message shown at start when the registry file cannot be used (its file, line and fault,
+// and what that means for the user); empty when the file is usable.
+QString RegistryDamageMessage();
+
 int GetProfileInt(const char* section, const char* name, int defaultValue);
 bool WriteProfileInt(const char* section, const char* name, int value);
 QString GetProfileString(const char* section, const char* name, const QString& defaultValue = {});

@@ -156,6 +156,11 @@ bool TTarselSAApp_::InitInstance()
         return false;
     }
 
+    // A registry file that cannot be used is shown before anything else: the program goes on
+    // without the settings and the devices registered in it.
+    if (const QString damage = RegistryDamageMessage(); !damage.isEmpty())
+        platform::ui::messageBox(nullptr, damage, text::AppTitle, Icon::Warning, Buttons::Ok);
+
     const int port = GetProfileInt(kSettings, "SerialPortNumber", 0);
     m_serialPort = (port != 0 && TSelectSerialPortDlg_::PortExists(port)) ? port : 0;
     m_loadLastFile = GetProfileInt(kSettings, "LoadLastFileFlag", 0) == 1;

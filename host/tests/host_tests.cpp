@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QSplitterHandle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTest>
@@ -1035,24 +1037,80 @@ TEST(HostHelpers, FrameSizeOnScreen)
             << c.available.height();
 }
 
+// The bar the user drags sets the form pane's height: a smaller frame then takes from the notes
+// pane first again, and a larger one gives its height back to the notes pane.
+TEST_F(HostApp, DraggedSplitterBarSetsTheFormPanesHeight)
+{
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    flushEvents();
+    TTarselSASplitterWnd_* splitter = frame->GetSplitter();
+    QWidget* view = frame->GetFormView();
+    ASSERT_EQ(view->height(), TTarselSAView_::ControlHeight);
+    QSplitterHandle* bar = splitter->handle(1);
+    const QPoint grip = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip - QPoint(0, 200));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(0, 200));
+    flushEvents();
+    const int dragged = view->height();
+    ASSERT_LT(dragged, TTarselSAView_::ControlHeight - 100);
+    for (const int height : {frame->height() - 150, frame->height() + 150}) {
+        frame->resize(frame->width(), height);
+        flushEvents();
+        EXPECT_EQ(view->height(), dragged) << "frame " << height;
+    }
+    EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-bar-dragged.png")));
+}
+
+TEST(HostHelpers, SplitterPaneHeights)
+{
+    const struct {
+        int total, upper, floor;
+        std::pair<int, int> panes;
+    } cases[] = {
+        {900, 650, 50, {650, 250}},  // room to spare: the lower pane takes it
+        {700, 650, 50, {650, 50}},
+        {600, 650, 50, {550, 50}},  // the lower pane is down to its floor: the upper one gives up
+        {30, 650, 50, {1, 29}},
+        {0, 650, 50, {1, 0}},
+        {600, 0, 50, {1, 599}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TTarselSASplitterWnd_::PaneHeights(c.total, c.upper, c.floor), c.panes)
+            << c.total << " " << c.upper << " " << c.floor;
+}
+
 // The frame fits the free area of its screen: here on the tests' desktop, then in child processes
-// on small screens, with no stored sizes and with stored sizes larger than the screen. On a small
-// screen the form pane scrolls and the notes pane and the status bar stay in sight.
+// on small screens, with no stored sizes, with stored sizes larger than the screen and with the
+// sizes a frame closed maximized on 1920 x 1080 leaves. On a small screen the notes pane gives up
+// height first, down to a few lines, then the form pane, which scrolls; the notes pane and the
+// status bar stay in sight. The form pane shows the whole form when the screen has room for it
+// beside a few lines of notes.
 TEST_F(HostApp, FrameFitsItsScreen)
 {
     const bool child = qEnvironmentVariableIsSet("TARSELSA_SCREEN_TEST_CHILD");
-    for (const bool storedLarger : {false, true}) {
-        if (storedLarger) {
-            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", 957);
-            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialMainFrameHeight", 1400);
-            tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", 1300);
-        }
+    const struct {
+        const char* what;
+        int frameWidth, frameHeight, viewHeight;  // stored; 0: none
+        const char* picture;
+    } cases[] = {
+        {"no stored sizes", 0, 0, 0, "main-frame-on-%1.png"},
+        {"stored larger", 957, 1400, 1300, nullptr},
+        {"closed maximized on 1920x1080", 957, 1050, TTarselSAView_::ControlHeight,
+         "main-frame-closed-maximized-on-%1.png"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, value] : {std::pair{"InitialMainFrameWidth", c.frameWidth},
+                                          std::pair{"InitialMainFrameHeight", c.frameHeight},
+                                          std::pair{"InitialTarselSAViewHeight", c.viewHeight}})
+            tarselsa::WriteProfileInt(tarselsa::kSettings, name, value);
         startedApp();
         TMainFrame_* frame = mainFrame();
         flushEvents();
         const QRect available = frame->screen()->availableGeometry();
         const QString screen = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
-        const std::string what = screen.toStdString() + (storedLarger ? ", stored larger" : "");
+        const std::string what = screen.toStdString() + ", " + c.what;
         EXPECT_TRUE(available.contains(frame->frameGeometry())) << what;
         const QWidget* inSight[] = {frame->statusBar(), frame->GetNotesView()};
         for (const QWidget* part : inSight) {
@@ -1060,23 +1118,32 @@ TEST_F(HostApp, FrameFitsItsScreen)
             EXPECT_GT(part->height(), 0) << what;
             EXPECT_TRUE(frame->rect().contains(QRect(part->mapTo(frame, QPoint()), part->size()))) << what;
         }
-        // The form pane gives up the height the screen lacks: the notes pane keeps more than a line.
+        // The form pane keeps its stored height, or gives up only what a few lines of notes need.
+        const TNotesView_* notes = frame->GetNotesView();
+        const int notesLines = notes->viewport()->height() / notes->fontMetrics().lineSpacing();
+        const int viewHeight = frame->GetFormView()->height();
+        const int wanted = c.viewHeight > 0 ? c.viewHeight : TTarselSAView_::ControlHeight;
+        EXPECT_GT(notes->height(), notes->minimumHeight()) << what;
+        if (viewHeight < wanted)
+            EXPECT_LE(notesLines, TMainFrame_::NotesLinesKept) << what << ": the form pane " << viewHeight;
+        else
+            EXPECT_EQ(viewHeight, wanted) << what;
+        if (c.viewHeight == TTarselSAView_::ControlHeight && available.height() >= 1024)
+            EXPECT_EQ(viewHeight, TTarselSAView_::ControlHeight) << what << ": the whole form";
         const bool narrow = available.width() < TTarselSAView_::ControlWidth;
-        if (narrow || available.height() > TMainFrame_::DefaultHeight) {
+        if (narrow || viewHeight >= TTarselSAView_::ControlHeight) {
             EXPECT_EQ(frame->GetFormView()->verticalScrollBar()->isVisible(), narrow) << what;
             EXPECT_EQ(frame->GetFormView()->horizontalScrollBar()->isVisible(), narrow) << what;
         }
-        if (!storedLarger) {
-            EXPECT_GT(frame->GetNotesView()->height(), frame->GetNotesView()->minimumHeight()) << what;
-            EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-on-%1.png").arg(screen)));
-        }
+        if (c.picture)
+            EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QString::fromLatin1(c.picture).arg(screen)));
         app.reset();
         flushEvents();
     }
     if (child)
         return;
 
-    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)}) {
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
         const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
         writeFile(config, QStringLiteral(R"({"screens": [{"name": "Small", "width": %1, "height": %2}]})")
                               .arg(screen.width())
@@ -1173,6 +1240,107 @@ TEST_F(HostApp, APipeNamedAsADumpIsReportedNotRead)
     ASSERT_FALSE(boxes->boxes().empty());
     EXPECT_TRUE(boxes->boxes().back().text.startsWith(QStringLiteral("Не удалось открыть файл")));
     ::close(writer);
+}
+
+// ---- a registry file that cannot be used ------------------------------------------------------
+
+// A hand edit that lost a port line's closing quote: the start shows it, before the start dialog,
+// in the real box, with the file, the line and what is wrong; the file is left as it was, whatever
+// the program tries to write until it ends. A named pipe in the file's place is shown alike.
+TEST_F(HostApp, DamagedRegistryIsShownAtStart)
+{
+    const QString file = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(file);
+    ASSERT_FALSE(registered.isEmpty());
+    const QByteArray damaged =
+        registered + "[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Ports]\n\"COM5\"=\"/dev/ttyUSB0\n";
+    const int line = static_cast<int>(registered.count('\n')) + 2;
+    writeFile(file, damaged);
+
+    QString shown;
+    bool shownFirst = false;
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answerBox.stop();
+        shown = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("registry-damaged.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerBox.start(10);
+    dialogs->push([&](QDialog* d) {
+        shownFirst = !shown.isEmpty();
+        d->reject();
+    });
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    platform::ui::setMessageBoxHandler(recorder);
+    EXPECT_TRUE(shownFirst) << "the box comes before the start dialog";
+    const QString parts[] = {
+        file,
+        QStringLiteral("Строка %1: нет закрывающей кавычки.").arg(line),
+        QStringLiteral("с настройками по умолчанию и без зарегистрированных устройств"),
+        QStringLiteral("Файл остаётся как есть, пока его не исправят или не удалят"),
+    };
+    for (const QString& part : parts)
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " not in:\n" << shown.toStdString();
+    app->ExitInstance();
+    app.reset();
+    flushEvents();
+    EXPECT_EQ(readFile(file), damaged);
+
+    // A named pipe: refused at once, and shown.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Registry::instance().reset();
+    boxes->expect(Answer::Ok);
+    cancelNextDialog();
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.contains(file + QStringLiteral("\nЭто не обычный файл")))
+        << boxes->boxes()[0].text.toStdString();
+}
+
+// Registration runs report a registry that cannot be used on standard error, without a box; a
+// named pipe in the file's place is refused at once rather than waited on.
+TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
+{
+    const QString fifo = path(QStringLiteral("registry-pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString bin = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR"));
+    const struct {
+        QString program;
+        QStringList arguments;
+    } runs[] = {
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/RegServer")}},
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/UnregServer")}},
+        {bin + QStringLiteral("/regsvr"), {libDir() + QStringLiteral("/ParamVault.so")}},
+    };
+    for (const auto& run : runs) {
+        const std::string what = (run.program + u' ' + run.arguments.join(u' ')).toStdString();
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARSELSA_REGISTRY"), fifo);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(run.program, run.arguments);
+        if (!process.waitForFinished(20000)) {
+            ADD_FAILURE() << what << " waits on the pipe";
+            process.kill();
+            process.waitForFinished(5000);
+            continue;
+        }
+        EXPECT_EQ(process.exitCode(), 1) << what;
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(fifo + QStringLiteral(" is not a regular file"))) << what << ": " << errors.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(boxes->boxes().empty());
 }
 
 // ---- registration -----------------------------------------------------------------------------

@@ -115,6 +115,13 @@ std::string Registry::path()
     return filePath();
 }
 
+std::optional<Damage> Registry::damage()
+{
+    std::lock_guard lock(m_mutex);
+    refresh();
+    return m_cache.damage;
+}
+
 void Registry::reset()
 {
     std::lock_guard lock(m_mutex);
@@ -127,26 +134,41 @@ void Registry::reset()
 Registry::Loaded Registry::load(const std::string& file)
 {
     Loaded loaded;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno != ENOENT)
-            loaded.damage = systemError("cannot open the registry file", file, errno);
-        else
-            loaded.racy = false;
-        return loaded;  // a missing file is an empty registry
-    }
+    const auto damaged = [&](Damage::Kind kind, std::string message, int err = 0) {
+        loaded.damage = Damage{kind, file, err, {}, std::move(message)};
+    };
+    const auto unreadable = [&](const char* what) {
+        const int err = errno;
+        damaged(Damage::Kind::Unreadable, systemError(what, file, err), err);
+    };
+    const auto notAFile = [&] {
+        damaged(Damage::Kind::NotRegularFile, "the registry file " + file + " is not a regular file");
+    };
+    // A pipe, a device or a folder is not even opened: opening a serial port may reset what is on it.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        loaded.damage = systemError("cannot read the registry file", file, errno);
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        notAFile();
         return loaded;
     }
-    if (!S_ISREG(st.st_mode)) {
-        loaded.damage = "the registry file " + file + " is not a regular file";
+    Fd fd(openForReading(file));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            loaded.racy = false;  // a missing file is an empty registry
+        else
+            unreadable("cannot open the registry file");
+        return loaded;
+    }
+    if (::fstat(fd.get(), &st) != 0) {
+        unreadable("cannot read the registry file");
+        return loaded;
+    }
+    if (!S_ISREG(st.st_mode)) {  // replaced since the check above
+        notAFile();
         return loaded;
     }
     std::string text;
     if (!readText(fd.get(), &text)) {
-        loaded.damage = systemError("cannot read the registry file", file, errno);
+        unreadable("cannot read the registry file");
         return loaded;
     }
     loaded.stamp = Stamp::of(st);
@@ -154,15 +176,24 @@ Registry::Loaded Registry::load(const std::string& file)
     clock_gettime(CLOCK_REALTIME, &now);
     loaded.racy = nanoseconds(now) - loaded.stamp.mtimeNs < kRacyNs;
 
-    std::string problem;
+    ParseError problem;
     if (auto tree = Tree::parse(text, &problem)) {
         loaded.tree = std::move(*tree);
         loaded.text = std::move(text);
     } else {
-        loaded.damage = "damaged registry file " + file + ", " + problem
-                        + " (the registry reads as empty and refuses changes until the file is repaired)";
+        damaged(Damage::Kind::BadText,
+                "damaged registry file " + file + ", " + problem.text()
+                    + " (the registry reads as empty and refuses changes until the file is repaired)");
+        loaded.damage->parse = std::move(problem);
     }
     return loaded;
+}
+
+int Registry::openForReading(const std::string& file)
+{
+    // Without O_NONBLOCK a named pipe would wait for a writer and a terminal for its line; a
+    // regular file reads alike with it.
+    return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 bool Registry::readText(int fd, std::string* text)
@@ -184,10 +215,10 @@ bool Registry::readText(int fd, std::string* text)
 
 void Registry::reportDamage(const Loaded& loaded)
 {
-    if (loaded.damage.empty() || loaded.damage == m_reported)
+    if (!loaded.damage || loaded.damage->message == m_reported)
         return;
-    m_reported = loaded.damage;
-    std::fprintf(stderr, "TarselSA: %s\n", loaded.damage.c_str());
+    m_reported = loaded.damage->message;
+    std::fprintf(stderr, "TarselSA: %s\n", m_reported.c_str());
     std::fflush(stderr);
 }
 
@@ -205,7 +236,7 @@ void Registry::refresh()
             if (!m_cache.racy)
                 return;
             // Changed recently: the stamp alone proves nothing; the same bytes do.
-            if (m_cache.damage.empty() && now.exists && stillTheSameText(file))
+            if (!m_cache.damage && now.exists && stillTheSameText(file))
                 return;
         }
     }
@@ -216,7 +247,7 @@ void Registry::refresh()
 
 bool Registry::stillTheSameText(const std::string& file)
 {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(openForReading(file));
     struct stat st {};
     std::string text;
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !(Stamp::of(st) == m_cache.stamp) ||
@@ -239,7 +270,7 @@ R Registry::read(const std::function<R(const Tree&)>& op)
         std::lock_guard lock(m_mutex);
         refresh();
         R result = op(m_cache.tree);
-        t_error = m_cache.damage.empty() ? m_cache.tree.lastError() : m_cache.damage;
+        t_error = m_cache.damage ? m_cache.damage->message : m_cache.tree.lastError();
         return result;
     } catch (const std::exception& e) {
         t_error = std::string("registry read failed: ") + e.what();
@@ -276,9 +307,9 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
         Loaded current = load(file);
         m_cache = current;
         m_cacheValid = true;
-        if (!current.damage.empty()) {
+        if (current.damage) {
             reportDamage(current);
-            t_error = current.damage;
+            t_error = current.damage->message;
             return false;
         }
         const std::string before = current.tree.toText();

@@ -33,10 +33,11 @@
 // file changed within the last two seconds may change again without its stamp showing it: then
 // its bytes are compared with the cached ones, and parsed again only when they differ.
 //
-// A damaged file (unparseable line, bad escape, bad number, unreadable file) is reported with
-// its path and line through lastError() and once on standard error. Reads then see an empty
-// registry; every write is refused (returns false) and the file is left untouched, so that the
-// user can repair it and lose nothing.
+// A damaged file (unparseable line, bad escape, bad number, unreadable file, a path that is not a
+// regular file) is reported with its path and line through lastError() and damage(), and once on
+// standard error. Reads then see an empty registry; every write is refused (returns false) and
+// the file is left untouched, so that the user can repair it and lose nothing. A path that is a
+// named pipe, a device or a folder is refused without being read, and opening it never blocks.
 //
 // No function throws; failures return false or std::nullopt and set lastError().
 #include <cstdint>
@@ -53,6 +54,44 @@
 namespace platform::reg {
 
 enum class Hive { CurrentUser, ClassesRoot };
+
+// Where and why a text cannot be read as a registry file.
+struct ParseError {
+    enum class Fault {
+        SectionNotClosed,    // a '[' line without its ']'
+        UnknownHive,         // subject: the hive as written
+        EmptyKeyName,        // two backslashes in a row, or one at the end
+        ControlInKeyName,
+        KeyNameNotUtf8,
+        KeyTooDeep,
+        UnrecognisedLine,
+        ValueBeforeSection,
+        BadEscape,           // subject: the escape as written ("\q", "\x")
+        QuoteNotClosed,
+        ValueNameNotUtf8,
+        EqualsExpected,      // after a value name
+        BadNumber,           // dword: without one to eight hex digits
+        ValueExpected,       // neither a quoted text nor dword: after '='
+        TextAfterValue,
+        ValueTwice,          // subject: the value name ("" for the default value)
+    };
+    std::size_t line = 0;  // from 1
+    Fault fault = Fault::UnrecognisedLine;
+    std::string subject;
+
+    // "line <n>: <what is wrong>"
+    std::string text() const;
+};
+
+// Why the registry file cannot be used.
+struct Damage {
+    enum class Kind { Unreadable, NotRegularFile, BadText };
+    Kind kind = Kind::BadText;
+    std::string file;
+    int error = 0;        // Unreadable: the errno value
+    ParseError parse;     // BadText: the first line that cannot be read
+    std::string message;  // the whole report, as lastError() and standard error give it
+};
 
 // "HKEY_CURRENT_USER" or "HKEY_CLASSES_ROOT".
 std::string_view hiveName(Hive hive);
@@ -75,9 +114,10 @@ public:
     // Message of the last failed operation on this tree; empty after a success.
     const std::string& lastError() const { return m_error; }
 
-    // The file form. parse() fills *error with "<line>: <what>" and returns nullopt on bad text.
+    // The file form. parse() fills *error and returns nullopt on bad text.
     std::string toText() const;
-    static std::optional<Tree> parse(std::string_view text, std::string* error);
+    static std::optional<Tree> parse(std::string_view text, ParseError* error);
+    static std::optional<Tree> parse(std::string_view text, std::string* error);  // "line <n>: <what>"
 
     bool operator==(const Tree& other) const;
 
@@ -97,7 +137,7 @@ private:
     };
 
     const Node* find(Hive hive, std::string_view key) const;
-    Node* findOrCreate(Hive hive, std::string_view key);
+    Node* findOrCreate(Hive hive, std::string_view key, ParseError::Fault* fault = nullptr);
     const Value* findValue(Hive hive, std::string_view key, std::string_view name) const;
     template<class T>
     std::optional<T> getTyped(Hive hive, std::string_view key, std::string_view name) const;
@@ -137,6 +177,10 @@ public:
     // The file in use.
     std::string path();
 
+    // What makes the file in use unusable, read now; nullopt when it reads (a missing file reads
+    // as empty).
+    std::optional<Damage> damage();
+
     // Forgets the cached content and evaluates the file path again (after TARSELSA_REGISTRY changed).
     void reset();
 
@@ -156,7 +200,7 @@ private:
     struct Loaded {
         Tree tree;
         std::string text;    // the file's bytes the tree was parsed from (or written as)
-        std::string damage;  // empty when the file was read and parsed
+        std::optional<Damage> damage;  // none when the file was read and parsed
         Stamp stamp;
         bool racy = true;  // changed too recently for the stamp to prove it unchanged later
     };
@@ -169,6 +213,8 @@ private:
     // The recently changed file still holds the cached bytes (and its stamp).
     bool stillTheSameText(const std::string& file);
     Loaded load(const std::string& file);
+    // Opens the file for reading without waiting on a pipe or a device; -1 with errno set.
+    static int openForReading(const std::string& file);
     // Reads the file's bytes; false when it cannot be read as a regular file.
     static bool readText(int fd, std::string* text);
     void reportDamage(const Loaded& loaded);

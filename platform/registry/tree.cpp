@@ -74,35 +74,36 @@ std::string fold(std::string_view s)
 // a hand-made file must not nest them without limit.
 constexpr std::size_t kMaxKeyDepth = 512;
 
-// Splits a key path into names; nullopt (with a message) for an invalid path.
-std::optional<std::vector<std::string_view>> splitKey(std::string_view key, std::string* error)
+// Splits a key path into names; nullopt (with a message and its fault) for an invalid path.
+std::optional<std::vector<std::string_view>> splitKey(std::string_view key, std::string* error,
+                                                      ParseError::Fault* fault)
 {
+    using Fault = ParseError::Fault;
+    const auto refuse = [&](Fault f, const std::string& what) {
+        *error = what;
+        if (fault)
+            *fault = f;
+        return std::nullopt;
+    };
     std::vector<std::string_view> names;
     if (key.empty())
         return names;
+    const std::string path = "invalid key path \"" + std::string(key) + "\": ";
     std::size_t start = 0;
     while (true) {
         const std::size_t end = key.find('\\', start);
         const std::string_view name =
             key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (name.empty()) {
-            *error = "invalid key path \"" + std::string(key) + "\": empty key name";
-            return std::nullopt;
-        }
-        for (char c : name) {
-            if (isControl(static_cast<unsigned char>(c))) {
-                *error = "invalid key path \"" + std::string(key) + "\": control character in a key name";
-                return std::nullopt;
-            }
-        }
-        if (!isValidUtf8(name)) {
-            *error = "invalid key path \"" + std::string(key) + "\": not UTF-8";
-            return std::nullopt;
-        }
-        if (names.size() == kMaxKeyDepth) {
-            *error = "invalid key path: more than " + std::to_string(kMaxKeyDepth) + " levels";
-            return std::nullopt;
-        }
+        if (name.empty())
+            return refuse(Fault::EmptyKeyName, path + "empty key name");
+        for (char c : name)
+            if (isControl(static_cast<unsigned char>(c)))
+                return refuse(Fault::ControlInKeyName, path + "control character in a key name");
+        if (!isValidUtf8(name))
+            return refuse(Fault::KeyNameNotUtf8, path + "not UTF-8");
+        if (names.size() == kMaxKeyDepth)
+            return refuse(Fault::KeyTooDeep,
+                          "invalid key path: more than " + std::to_string(kMaxKeyDepth) + " levels");
         names.push_back(name);
         if (end == std::string_view::npos)
             break;
@@ -162,7 +163,7 @@ int hexDigit(char c)
 }
 
 // Reads a quoted text starting at line[pos] == '"'; leaves pos after the closing quote.
-bool parseQuoted(std::string_view line, std::size_t& pos, std::string& out, std::string& error)
+bool parseQuoted(std::string_view line, std::size_t& pos, std::string& out, ParseError& error)
 {
     ++pos;
     while (pos < line.size()) {
@@ -186,7 +187,8 @@ bool parseQuoted(std::string_view line, std::size_t& pos, std::string& out, std:
             const int hi = pos < line.size() ? hexDigit(line[pos]) : -1;
             const int lo = pos + 1 < line.size() ? hexDigit(line[pos + 1]) : -1;
             if (hi < 0 || lo < 0) {
-                error = "bad escape \"\\x\": two hex digits expected";
+                error.fault = ParseError::Fault::BadEscape;
+                error.subject = "\\x";
                 return false;
             }
             out += static_cast<char>(hi * 16 + lo);
@@ -194,11 +196,12 @@ bool parseQuoted(std::string_view line, std::size_t& pos, std::string& out, std:
             break;
         }
         default:
-            error = std::string("bad escape \"\\") + e + "\"";
+            error.fault = ParseError::Fault::BadEscape;
+            error.subject = std::string("\\") + e;
             return false;
         }
     }
-    error = "quoted text not closed";
+    error.fault = ParseError::Fault::QuoteNotClosed;
     return false;
 }
 
@@ -258,7 +261,7 @@ bool Tree::succeed() const
 const Tree::Node* Tree::find(Hive hive, std::string_view key) const
 {
     std::string error;
-    const auto names = splitKey(key, &error);
+    const auto names = splitKey(key, &error, nullptr);
     if (!names) {
         fail(std::move(error));
         return nullptr;
@@ -275,10 +278,10 @@ const Tree::Node* Tree::find(Hive hive, std::string_view key) const
     return node;
 }
 
-Tree::Node* Tree::findOrCreate(Hive hive, std::string_view key)
+Tree::Node* Tree::findOrCreate(Hive hive, std::string_view key, ParseError::Fault* fault)
 {
     std::string error;
-    const auto names = splitKey(key, &error);
+    const auto names = splitKey(key, &error, fault);
     if (!names) {
         fail(std::move(error));
         return nullptr;
@@ -442,11 +445,18 @@ std::string Tree::toText() const
     return out;
 }
 
-std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
+std::optional<Tree> Tree::parse(std::string_view text, ParseError* error)
 {
     Tree tree;
+    using Fault = ParseError::Fault;
     Node* current = nullptr;
-    std::string problem;
+    ParseError problem;
+    bool bad = false;
+    const auto refuse = [&](Fault fault, std::string subject = {}) {
+        problem.fault = fault;
+        problem.subject = std::move(subject);
+        bad = true;
+    };
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
@@ -472,7 +482,7 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
 
         if (line.front() == '[') {
             if (line.size() < 2 || line.back() != ']') {
-                problem = "section header not closed by ']'";
+                refuse(Fault::SectionNotClosed);
                 break;
             }
             const std::string_view inner = line.substr(1, line.size() - 2);
@@ -486,27 +496,28 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
             } else if (equalsIgnoringAsciiCase(hiveText, hiveName(Hive::ClassesRoot))) {
                 hive = Hive::ClassesRoot;
             } else {
-                problem = "unknown hive \"" + std::string(hiveText) + "\"";
+                refuse(Fault::UnknownHive, std::string(hiveText));
                 break;
             }
             if (cut != std::string_view::npos && key.empty()) {
-                problem = "invalid key path: empty key name";
+                refuse(Fault::EmptyKeyName);
                 break;
             }
-            current = tree.findOrCreate(hive, key);
+            Fault fault = Fault::EmptyKeyName;
+            current = tree.findOrCreate(hive, key, &fault);
             if (!current) {
-                problem = tree.m_error;
+                refuse(fault);
                 break;
             }
             continue;
         }
 
         if (line.front() != '"' && line.front() != '@') {
-            problem = "unrecognised line";
+            refuse(Fault::UnrecognisedLine);
             break;
         }
         if (!current) {
-            problem = "value before the first section header";
+            refuse(Fault::ValueBeforeSection);
             break;
         }
         std::size_t pos = 0;
@@ -514,15 +525,16 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
         if (line.front() == '@') {
             pos = 1;
         } else if (!parseQuoted(line, pos, name, problem)) {
+            bad = true;
             break;
         }
         if (!isValidUtf8(name)) {
-            problem = "value name is not UTF-8";
+            refuse(Fault::ValueNameNotUtf8);
             break;
         }
         skipBlanks(line, pos);
         if (pos >= line.size() || line[pos] != '=') {
-            problem = "'=' expected after the value name";
+            refuse(Fault::EqualsExpected);
             break;
         }
         ++pos;
@@ -531,8 +543,10 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
         value.name = name;
         if (pos < line.size() && line[pos] == '"') {
             std::string data;
-            if (!parseQuoted(line, pos, data, problem))
+            if (!parseQuoted(line, pos, data, problem)) {
+                bad = true;
                 break;
+            }
             value.data = std::move(data);
         } else if (equalsIgnoringAsciiCase(line.substr(pos, 6), "dword:")) {
             pos += 6;
@@ -544,33 +558,69 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
                 ++digits;
             }
             if (digits == 0 || digits > 8) {
-                problem = "bad number: dword: needs one to eight hex digits";
+                refuse(Fault::BadNumber);
                 break;
             }
             value.data = number;
         } else {
-            problem = "a quoted text or dword: expected after '='";
+            refuse(Fault::ValueExpected);
             break;
         }
         skipBlanks(line, pos);
         if (pos != line.size()) {
-            problem = "unexpected text after the value";
+            refuse(Fault::TextAfterValue);
             break;
         }
         auto [it, inserted] = current->values.try_emplace(fold(name), std::move(value));
         if (!inserted) {
-            problem = valueLabel(name) + " given twice in one key";
+            refuse(Fault::ValueTwice, name);
             break;
         }
     }
 
-    if (!problem.empty()) {
+    if (bad) {
+        problem.line = lineNo;
         if (error)
-            *error = "line " + std::to_string(lineNo) + ": " + problem;
+            *error = std::move(problem);
         return std::nullopt;
     }
     tree.m_error.clear();
     return tree;
+}
+
+std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
+{
+    ParseError problem;
+    auto tree = parse(text, &problem);
+    if (!tree && error)
+        *error = problem.text();
+    return tree;
+}
+
+std::string ParseError::text() const
+{
+    std::string what;
+    switch (fault) {
+    case Fault::SectionNotClosed: what = "section header not closed by ']'"; break;
+    case Fault::UnknownHive: what = "unknown hive \"" + subject + "\""; break;
+    case Fault::EmptyKeyName: what = "invalid key path: empty key name"; break;
+    case Fault::ControlInKeyName: what = "invalid key path: control character in a key name"; break;
+    case Fault::KeyNameNotUtf8: what = "invalid key path: not UTF-8"; break;
+    case Fault::KeyTooDeep: what = "invalid key path: more than " + std::to_string(kMaxKeyDepth) + " levels"; break;
+    case Fault::UnrecognisedLine: what = "unrecognised line"; break;
+    case Fault::ValueBeforeSection: what = "value before the first section header"; break;
+    case Fault::BadEscape:
+        what = "bad escape \"" + subject + "\"" + (subject == "\\x" ? ": two hex digits expected" : "");
+        break;
+    case Fault::QuoteNotClosed: what = "quoted text not closed"; break;
+    case Fault::ValueNameNotUtf8: what = "value name is not UTF-8"; break;
+    case Fault::EqualsExpected: what = "'=' expected after the value name"; break;
+    case Fault::BadNumber: what = "bad number: dword: needs one to eight hex digits"; break;
+    case Fault::ValueExpected: what = "a quoted text or dword: expected after '='"; break;
+    case Fault::TextAfterValue: what = "unexpected text after the value"; break;
+    case Fault::ValueTwice: what = valueLabel(subject) + " given twice in one key"; break;
+    }
+    return "line " + std::to_string(line) + ": " + what;
 }
 
 }  // namespace platform::reg

@@ -6,9 +6,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,7 +287,7 @@ TEST_F(RegistryTest, FileReadsWhateverItsLineEnds)
     }
 }
 
-struct Damage {
+struct DamagedText {
     const char* text;
     int line;
     const char* what;
@@ -291,7 +295,7 @@ struct Damage {
 
 TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
 {
-    const Damage cases[] = {
+    const DamagedText cases[] = {
         {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"bad \\q escape\"\n", 2, "bad escape"},
         {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\\x4\"\n", 2, "bad escape"},
         {"[HKEY_CURRENT_USER\\A]\n\n\"v\"=dword:123456789\n", 3, "bad number"},
@@ -309,7 +313,7 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
         {"; CR\r[HKEY_CURRENT_USER\\A]\r\r\"v\"=\"1\"\r\"V\"=\"2\"\r", 5, "twice"},
         {"[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"raw\rCR\"\r\n", 2, "not closed"},
     };
-    for (const Damage& d : cases) {
+    for (const DamagedText& d : cases) {
         SCOPED_TRACE(d.text);
         writeFile(scoped.path(), d.text);
         reg.reset();
@@ -320,6 +324,13 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
         EXPECT_NE(error.find(scoped.path()), std::string::npos) << error;
         EXPECT_NE(error.find("line " + std::to_string(d.line) + ":"), std::string::npos) << error;
         EXPECT_NE(error.find(d.what), std::string::npos) << error;
+        // The same, taken apart for the program's message.
+        const auto damage = reg.damage();
+        ASSERT_TRUE(damage);
+        EXPECT_EQ(damage->kind, Damage::Kind::BadText);
+        EXPECT_EQ(damage->file, scoped.path());
+        EXPECT_EQ(damage->parse.line, static_cast<std::size_t>(d.line));
+        EXPECT_EQ(damage->message, error);
         EXPECT_FALSE(reg.keyExists(CU, "A"));  // reads see an empty registry
 
         EXPECT_FALSE(reg.setString(CU, "A", "v", "repaired?"));
@@ -340,6 +351,7 @@ TEST_F(RegistryTest, DamagedFileIsReportedAndNeverOverwritten)
     // Once repaired, everything works again.
     writeFile(scoped.path(), "[HKEY_CURRENT_USER\\A]\n\"v\"=\"fixed\"\n");
     EXPECT_EQ(reg.getString(CU, "A", "v"), "fixed");
+    EXPECT_FALSE(reg.damage());
     EXPECT_TRUE(reg.setString(CU, "A", "w", "new"));
 }
 
@@ -349,6 +361,47 @@ TEST_F(RegistryTest, UnreadableFileIsNotReplaced)
     EXPECT_FALSE(reg.setString(CU, "A", "v", "x"));
     EXPECT_NE(reg.lastError().find(scoped.path()), std::string::npos) << reg.lastError();
     EXPECT_TRUE(std::filesystem::is_directory(scoped.path()));
+}
+
+// A named pipe where the file should be is refused at once, as a folder is: a read and a write
+// each end without a writer at the pipe's other end, and the path stays what it was.
+TEST(RegistryPathTest, PathThatIsNotARegularFileIsRefusedAtOnce)
+{
+    Registry& reg = Registry::instance();
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "named pipe" : "folder");
+        ScopedTestRegistry scoped;
+        const std::string& path = scoped.path();
+        if (pipe)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(path);
+
+        testing::internal::CaptureStderr();
+        auto calls = std::async(std::launch::async, [&] {
+            const bool read = reg.keyExists(CU, kApp);
+            const std::string readError = reg.lastError();
+            const bool written = reg.setString(CU, kApp, "v", "x");
+            return std::tuple(read, readError, written, reg.lastError(), reg.damage());
+        });
+        if (calls.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the registry waits on " << path;
+            // A writer at the other end lets a blocked open return.
+            while (calls.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
+                ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        const auto [read, readError, written, writeError, damage] = calls.get();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(written);
+        for (const std::string& error : {readError, writeError, printed})
+            EXPECT_NE(error.find(path + " is not a regular file"), std::string::npos) << error;
+        ASSERT_TRUE(damage);
+        EXPECT_EQ(damage->kind, Damage::Kind::NotRegularFile);
+        EXPECT_EQ(damage->file, path);
+        const auto type = std::filesystem::status(path).type();
+        EXPECT_EQ(type, pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
+    }
 }
 
 TEST_F(RegistryTest, TransactionAppliesAllOrNothing)
