@@ -719,11 +719,14 @@ TEST_F(GsmTest, EveryKeyTheSetRefusesFailsTheSaveNamingItsField)
             EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), sim == ESim_::Sim1 ? 0 : 1);
         }
     }
-    // The device tag cannot be refused by a working set: no field to name, the save still fails.
+    // The device tag cannot be refused by a working set: no field to name, the save still fails,
+    // and says so.
     FakeParamVault* raw = nullptr;
     auto set = vaultWith({}, &raw);
     raw->refusedNames = {"Transmitter"};
+    boxes.expect(Answer::Ok, "Не удалось записать параметры устройства в набор параметров.");
     EXPECT_FALSE(c.saveSet(set.get()));
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
 
     Gsm10 phones;
     ASSERT_TRUE(phones.load(image));
