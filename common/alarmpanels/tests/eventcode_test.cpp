@@ -16,6 +16,7 @@
 #include "common/alarmpanels/eventcode.h"
 #include "common/alarmpanels/eventcodeedit.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
 #include "tests/support/fakeparamvault.h"
 #include "tests/support/testsupport.h"
 
@@ -221,6 +222,8 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
     EXPECT_EQ(edit.text(), "AA");
     EXPECT_EQ(boxes.beeps(), 3);
     EXPECT_TRUE(boxes.boxes().empty());
+    parent.resize(60, 40);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&parent, QStringLiteral("alarmpanels-eventcode-after-paste.png")));
 }
 
 TEST(ZMFVersionComboBox, APickAsksAboutTheDefaultsThenSwitchesTheFormat)
