@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -130,6 +134,7 @@ public:
             widget->SetParentWidget(nullptr);
     }
     explicit operator bool() const { return dispatch && widget; }
+    QWidget* controlWidget() const { return widget ? widget->Widget() : nullptr; }
 
     // The call's result code; the control's answer in *answer.
     HRESULT load(const Image& image, bool* answer = nullptr)
@@ -162,6 +167,19 @@ private:
     QWidget host;
     ComPtr<IDispatch> dispatch;
     ComPtr<IControlWidget_> widget;
+};
+
+// A control showing the descriptor's default image as a new document does, and an empty real
+// parameter set; ready when both were made.
+struct LoadedDefault {
+    explicit LoadedDefault(IDeviceDescriptor_* d) : control(d), image(defaultImageOf(d))
+    {
+        ready = control && control.load(image) == S_OK && createInstance(CLSID_ParamVault, set) == S_OK;
+    }
+    Control control;
+    const Image image;
+    ComPtr<IParamVault_> set;
+    bool ready = false;
 };
 
 // The built modules' descriptors, by module name.
@@ -363,14 +381,11 @@ TEST_P(Devices, SavedParameterSetReadsBackAndIsRecognisedByItsOwnDescriptorOnly)
     const DeviceModule& m = GetParam();
     auto d = descriptorOf(m);
     ASSERT_TRUE(d);
-    Control control(d.get());
-    ASSERT_TRUE(control);
-    const Image image(defaultImageOf(d.get()));
-    ASSERT_EQ(control.load(image), S_OK);
-    ComPtr<IParamVault_> set;
-    ASSERT_EQ(createInstance(CLSID_ParamVault, set), S_OK);
+    LoadedDefault document(d.get());
+    ASSERT_TRUE(document.ready);
+    ComPtr<IParamVault_>& set = document.set;
     bool saved = false;
-    ASSERT_EQ(control.saveSet(set.get(), &saved), S_OK);
+    ASSERT_EQ(document.control.saveSet(set.get(), &saved), S_OK);
     EXPECT_TRUE(saved);
 
     // Through the file, as the installer reopens it, with blank lines typed before every line and
@@ -409,6 +424,37 @@ TEST_P(Devices, SavedParameterSetReadsBackAndIsRecognisedByItsOwnDescriptorOnly)
     }
     const bool placeholder = std::string(m.module) == "BlankUnitComponent";
     EXPECT_EQ(joined(recognised), joined(placeholder ? Names{} : Names{m.module}));
+}
+
+// A letter outside the set's code page pasted with Ctrl+V into every edit of the device, one at a
+// time: the save to a real set then succeeds without a word or fails with one message, never
+// silently; an event-code edit refuses the letter as it refuses it typed.
+TEST_P(Devices, APastedLetterNeverFailsASaveToASetWithoutAWord)
+{
+    const DeviceModule& m = GetParam();
+    auto d = descriptorOf(m);
+    ASSERT_TRUE(d);
+    LoadedDefault document(d.get());
+    ASSERT_TRUE(document.ready);
+    Control& control = document.control;
+    platform::ui::MessageBoxRecorder answered{[](const QString&) {}};
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ә"));
+    for (QLineEdit* edit : control.controlWidget()->findChildren<QLineEdit*>()) {
+        if (!edit->isEnabled() || edit->isReadOnly())
+            continue;
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QString before = edit->text();
+        edit->setCursorPosition(0);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        if (edit->inherits("TEventCodeEdit_")) {
+            EXPECT_EQ(edit->text(), before);
+        }
+        const std::size_t shown = answered.boxes().size();
+        bool saved = false;
+        EXPECT_EQ(control.saveSet(document.set.get(), &saved), S_OK);
+        EXPECT_EQ(answered.boxes().size(), shown + (saved ? 0 : 1)) << "saved: " << saved;
+        ASSERT_EQ(control.load(document.image), S_OK);
+    }
 }
 
 // Images on the borders between the models: who recognises each, of all fifteen descriptors.

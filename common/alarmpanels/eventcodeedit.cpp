@@ -1,7 +1,5 @@
 #include "common/alarmpanels/eventcodeedit.h"
 
-#include <QKeyEvent>
-
 #include "common/alarmpanels/uisupport.h"
 #include "platform/ui/messagebox.h"
 
@@ -44,15 +42,17 @@ bool TEventCodeEdit_::SaveToParamVault(IUnknown* set) const
     return alarmpanels::WriteParameter(set, m_key, GetCode());
 }
 
-void TEventCodeEdit_::keyPressEvent(QKeyEvent* event)
+// Typed, pasted and dropped text alike: a printable character other than a Latin letter refuses
+// the whole change with a beep.
+bool TEventCodeEdit_::acceptsInput(const QString& inserted)
 {
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed[0].isPrint() && !QLatin1String(str_LatinLetters).contains(typed[0])) {
-        platform::ui::beep();
-        event->accept();
-        return;
+    for (const QChar c : inserted) {
+        if (c.isPrint() && !QLatin1String(str_LatinLetters).contains(c)) {
+            platform::ui::beep();
+            return false;
+        }
     }
-    NewMaskEdit::keyPressEvent(event);
+    return true;
 }
 
 void TEventCodeEdit_::focusOutEvent(QFocusEvent* event)

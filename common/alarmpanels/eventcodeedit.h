@@ -11,10 +11,10 @@
 #include "common/components/newmaskedit.h"
 #include "platform/com/unknown.h"
 
-// Two letters over the mask "??" (an empty edit shows "AA"). Only Latin letters can be typed; an
-// upper-case edit: typed and set letters alike are shown and kept in capitals. On losing the focus a
-// text that is no event code becomes the default code of the current default format, without a
-// message.
+// Two letters over the mask "??" (an empty edit shows "AA"). Only Latin letters can be typed,
+// pasted or dropped; an upper-case edit: typed and set letters alike are shown and kept in
+// capitals. On losing the focus a text that is no event code becomes the default code of the
+// current default format, without a message.
 class TEventCodeEdit_ : public NewMaskEdit {
     Q_OBJECT
 public:
@@ -25,6 +25,7 @@ public:
     explicit TEventCodeEdit_(const TParameterName_& key = {});
     ~TEventCodeEdit_() override;
     void SetParameterName(const TParameterName_& key) { m_key = key; }
+    const TParameterName_& GetParameterName() const { return m_key; }
 
     bool Create(const QPoint& topLeft, QWidget* parent, int id);
 
@@ -42,7 +43,7 @@ public:
     bool SaveToParamVault(platform::com::IUnknown* set) const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool acceptsInput(const QString& inserted) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

@@ -10,6 +10,8 @@
 #include "platform/base/clock.h"
 #include "platform/base/debug.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/errorinfo.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/windowmessage.h"
 
 using namespace platform::com;
@@ -154,6 +156,21 @@ bool CDeviceComponentCtrlBase_::SaveToParamVault(IUnknown* set)
         return false;
     }
     return true;
+}
+
+bool CDeviceComponentCtrlBase_::CallSaveToParamVault(IUnknown* set)
+{
+    clearErrorInfo();
+    const std::uint64_t shown = platform::ui::messageBoxCount();
+    if (SaveToParamVault(set))
+        return true;
+    const auto error = takeErrorInfo();
+    if (platform::ui::messageBoxCount() == shown) {
+        const QString text = error && !error->description.isEmpty() ? error->description
+                                                                    : ComponentCommonString(IDS_ParamVaultWriteError);
+        platform::ui::messageBox(this, text, QString(), platform::ui::Icon::Warning, platform::ui::Buttons::Ok);
+    }
+    return false;
 }
 
 QString CDeviceComponentCtrlBase_::GetReadMemoryMapErrorMessageHeader()

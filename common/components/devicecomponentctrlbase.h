@@ -113,7 +113,9 @@ private:
     void SetFormat(std::uint8_t format);
     std::uint8_t GetFormat() const;  // always fails: the property is put-only
     bool CallLoadFromParamVault(platform::com::IUnknown* set) { return LoadFromParamVault(set); }
-    bool CallSaveToParamVault(platform::com::IUnknown* set) { return SaveToParamVault(set); }
+    // SaveToParamVault; a refusal that the control did not put into words is shown with the text the
+    // parameter set gave (it names the key), or a general text.
+    bool CallSaveToParamVault(platform::com::IUnknown* set);
 
     // The binding step: refuses (DISP_E_TYPEMISMATCH, earlier binding kept) anything but a
     // one-dimensional byte array of at least MinimumMemoryMapSize() bytes.

@@ -109,6 +109,27 @@ void NewMaskEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+bool NewMaskEdit::acceptsInput(const QString&)
+{
+    return true;
+}
+
+int NewMaskEdit::typeIn(int position, const QString& inserted)
+{
+    int p = position;
+    for (QChar typed : inserted) {
+        if (m_upperCase)
+            typed = typed.toUpper();
+        if (getReplacementChar(p, typed)) {
+            if (m_text.size() <= p)
+                m_text = m_text.leftJustified(p + 1, m_placeholder);
+            m_text[p] = typed;
+        }
+        p = firstEntryAtOrAfter(p + 1);
+    }
+    return p;
+}
+
 // Runs after every change the user made (typing, deleting, pasting): puts the change into the
 // current text position by position and shows the current text again.
 void NewMaskEdit::onTextEdited(const QString& text)
@@ -116,21 +137,31 @@ void NewMaskEdit::onTextEdited(const QString& text)
     if (text == m_text)
         return;
     const int p = hasSelectedText() ? selectionStart() : cursorPosition();
+    // What the change inserted: the text after the caret is the end of the text before the change,
+    // what comes before the caret and differs from that text was inserted.
+    const int tail = static_cast<int>(text.size()) - p;
+    const int end = static_cast<int>(m_text.size()) - tail;
+    int start = 0;
+    QString inserted;
+    if (tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
+        while (start < p && start < end && text[start] == m_text[start])
+            ++start;
+        inserted = text.mid(start, p - start);
+    }
+    if (!inserted.isEmpty() && !acceptsInput(inserted)) {
+        display(m_text);
+        setCursorPosition(std::min<int>(start, m_text.size()));
+        return;
+    }
     int caret = p;
-    if (m_lastKeyBackspace || m_lastKeyDelete) {
+    if (inserted.size() > 1) {
+        caret = typeIn(start, inserted);
+    } else if (m_lastKeyBackspace || m_lastKeyDelete) {
         if (p < m_text.size())
             m_text[p] = isMaskChar(p) ? m_mask[p] : m_placeholder;
         caret = m_lastKeyBackspace ? gotoNextEntryChar(p) : firstEntryAtOrAfter(p + 1);
     } else if (p >= 1 && p - 1 < text.size()) {
-        QChar typed = text[p - 1];
-        if (m_upperCase)
-            typed = typed.toUpper();
-        if (getReplacementChar(p - 1, typed)) {
-            if (m_text.size() < p)
-                m_text = m_text.leftJustified(p, m_placeholder);
-            m_text[p - 1] = typed;
-        }
-        caret = firstEntryAtOrAfter(p);
+        caret = typeIn(p - 1, QString(text[p - 1]));
     }
     display(m_text);
     setCursorPosition(std::min<int>(caret, m_text.size()));

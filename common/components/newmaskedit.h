@@ -1,8 +1,9 @@
 #pragma once
 // Edit over a fixed mask, typed in overwrite mode. Mask characters: '#' a decimal digit, '?' a
 // letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
-// is. A refused character leaves the text unchanged. Inherited setText is hidden on purpose: the
-// text always keeps the mask's shape.
+// is. A refused character leaves the text unchanged. Pasted or dropped text goes in as if its
+// characters were typed one after another. Inherited setText is hidden on purpose: the text always
+// keeps the mask's shape.
 #include <QLineEdit>
 #include <QString>
 
@@ -34,11 +35,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Whether the characters one user change inserts (a typed key, a paste, a drop, input-method
+    // text) may go in; a refused change leaves the text as it was. An override may beep.
+    virtual bool acceptsInput(const QString& inserted);
 
 private:
     bool isEntryPosition(int position) const;
     int firstEntryAtOrAfter(int position) const;
     void onTextEdited(const QString& text);
+    // Puts `inserted` in as typed from `position` on; answers the caret after it.
+    int typeIn(int position, const QString& inserted);
     void display(const QString& text);
 
     QChar m_placeholder = QLatin1Char('_');

@@ -15,6 +15,8 @@ QString ComponentCommonString(int id)
         return QStringLiteral("Свойство Format доступно только для записи!");
     case IDS_UnknownProtocolFormat:
         return QStringLiteral("Неизвестный формат протокола!");
+    case IDS_ParamVaultWriteError:
+        return QStringLiteral("Не удалось записать параметры устройства в набор параметров.");
     default:
         return QString();
     }

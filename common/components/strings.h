@@ -9,6 +9,7 @@ enum : int {
     IDS_ReadCSFormatErrorMessage = 13005,
     IDS_FormatPropertyIsWriteOnly = 13007,
     IDS_UnknownProtocolFormat = 13008,
+    IDS_ParamVaultWriteError = 13009,
 };
 
 // The text of a resource number; empty for a number the table does not hold.

@@ -114,6 +114,10 @@ void TGsmFieldGroup_::LoadFromParamVault(IParamVault_& set)
 
 bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
 {
+    // A hidden field the installer cannot mend is corrected as for the image, never refused.
+    gsm::TGsmSimValues_ values;
+    Collect(values);
+    PutCorrected(gsm::CorrectHiddenFields(m_model, values, States()), values);
     bool saved = true;
     ForEachEdit([&](F f, auto* e) {
         if (!saved || e->SaveToParamVault(set))
@@ -159,6 +163,13 @@ void TGsmFieldGroup_::Put(EGsmField_ f, const gsm::TGsmSimValues_& values)
         m_numbers[i]->SetValue(values.Number(f));
 }
 
+void TGsmFieldGroup_::PutCorrected(const gsm::TGsmCheckResult_& result, const gsm::TGsmSimValues_& values)
+{
+    for (const F f : m_rows)
+        if (result.corrected[gsm::Index(f)])
+            Put(f, values);
+}
+
 bool TGsmFieldGroup_::Refuse(F field, const QString& message)
 {
     platform::ui::messageBox(this, message, m_messageCaption, platform::ui::Icon::Error, platform::ui::Buttons::Ok);
@@ -178,9 +189,7 @@ bool TGsmFieldGroup_::CheckAndForm(Check check)
     gsm::TGsmSimValues_ values;
     Collect(values);
     const gsm::TGsmCheckResult_ result = check(values, States());
-    for (const F f : m_rows)
-        if (result.corrected[gsm::Index(f)])
-            Put(f, values);
+    PutCorrected(result, values);
     if (!result.accepted)
         return Refuse(result.focus, result.message);
     Form();

@@ -250,6 +250,17 @@ bool validSubscriberNumber(const QString& text)
     return v && *v >= 1 && *v <= 0xFFFF;
 }
 
+// A subscriber number that fails its check becomes "7777": refused in an enabled edit, silently in a
+// disabled or hidden one.
+void CheckSubscriberNumber(TCheckRun_& run)
+{
+    if (run.Stopped() || run.Passes(F::ObjectNumber, validSubscriberNumber))
+        return;
+    run.Put(F::ObjectNumber, q(Field(F::ObjectNumber).defaultText));
+    if (run.Enabled(F::ObjectNumber))
+        run.Refuse(F::ObjectNumber, QStringLiteral("Абонентский номер передатчика должен быть в интервале 1-FFFF."));
+}
+
 }  // namespace
 
 const TGsmModelInfo_& ModelInfo(EGsmModel_ model)
@@ -662,12 +673,19 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
                        QStringLiteral("Интервал собственных автотестов должен быть меньше или равен 300."));
     }
     // 9. Subscriber number (the hidden SIM2 copy is a disabled edit).
-    if (!run.Stopped() && !run.Passes(F::ObjectNumber, validSubscriberNumber)) {
-        run.Put(F::ObjectNumber, q(Field(F::ObjectNumber).defaultText));
-        if (run.Enabled(F::ObjectNumber))
-            run.Refuse(F::ObjectNumber, QStringLiteral("Абонентский номер передатчика должен быть в интервале 1-FFFF."));
-    }
+    CheckSubscriberNumber(run);
     run.Limits(model, GprsRows());
+    return run.Result();
+}
+
+TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
+{
+    TCheckRun_ run(values, states);
+    if (states.hidden[Index(F::ObjectNumber)]) {
+        CheckSubscriberNumber(run);
+        constexpr EGsmField_ rows[] = {F::ObjectNumber};
+        run.Limits(model, rows);
+    }
     return run.Result();
 }
 

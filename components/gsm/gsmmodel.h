@@ -207,6 +207,9 @@ TGsmFieldStates_ FieldStates(EGsmModel_ model, ESim_ sim, int mode);
 TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& values);
 // The GPRS group, then the field limits of its texts and numbers.
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+// The corrections CheckGprs makes to the fields hidden on the page (the SIM2 copy of the subscriber
+// number), alone: a save to a parameter set writes them so, as the image gets them. Never refuses.
+TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The voice group, then its telephone numbers and number limits.
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The four telephone numbers, in the order of the 1.0 page.

@@ -8,11 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace platform::ui {
 namespace {
+
+std::atomic<std::uint64_t> g_boxCount{0};
 
 MessageBoxHandler& boxHandler()
 {
@@ -121,6 +125,7 @@ bool buttonsOffer(Buttons buttons, Answer answer)
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
     const MessageBoxRequest request{parent, text, caption, icon, buttons};
+    ++g_boxCount;
     try {
         const ProgressWindowsHidden hidden;
         if (const MessageBoxHandler handler = boxHandler())
@@ -130,6 +135,11 @@ Answer messageBox(QWidget* parent, const QString& text, const QString& caption, 
         debugOutput("message box failed\n");
         return cancelAnswer(buttons);
     }
+}
+
+std::uint64_t messageBoxCount()
+{
+    return g_boxCount.load();
 }
 
 void beep()

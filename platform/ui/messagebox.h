@@ -3,6 +3,7 @@
 // (see MessageBoxRecorder) that answers instead.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -19,6 +20,10 @@ enum class Answer { Ok, Cancel, Yes, No, Retry };
 // A null parent uses the active window; an empty caption the application's display name.
 // While the box is up (or a handler answers), visible progress windows are hidden.
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);
+
+// How many message boxes were asked for so far (handlers' answers included): tells a caller whether a
+// call it made spoke to the user.
+std::uint64_t messageBoxCount();
 
 void beep();
 

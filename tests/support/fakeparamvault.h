@@ -6,16 +6,19 @@
 #include <QString>
 
 #include "interfaces/paramvault.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/unknown.h"
 
 namespace tarselsa::test {
 
-// A parameter set held in a map; Clear and the put of chosen names can be made to fail.
+// A parameter set held in a map; Clear and the put of chosen names can be made to fail, the put
+// with a text in the error object (as the real set gives one) when refusalText is set.
 class FakeParamVault final : public platform::com::ComObject<IParamVault_> {
 public:
     std::map<QString, QString> values;
     bool failClear = false;
     std::set<QString> refusedNames;
+    QString refusalText;
 
     platform::com::HRESULT Invoke(platform::com::DISPID, std::uint16_t, std::vector<platform::com::Variant>&,
                                   platform::com::Variant*, platform::com::ExcepInfo*) override
@@ -36,7 +39,9 @@ public:
     platform::com::HRESULT put_ParameterValue(const platform::com::BStr& name, const platform::com::BStr& value) override
     {
         if (refusedNames.contains(name.toQString()))
-            return platform::com::E_INVALIDARG;
+            return refusalText.isEmpty()
+                       ? platform::com::E_INVALIDARG
+                       : platform::com::reportError(platform::com::E_INVALIDARG, refusalText, QStringLiteral("test"));
         values[name.toQString()] = value.toQString();
         return platform::com::S_OK;
     }

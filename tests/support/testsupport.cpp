@@ -1,5 +1,8 @@
 #include "tests/support/testsupport.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QProcess>
 
 #include "platform/ui/language.h"
@@ -22,6 +25,24 @@ QApplication& application()
 
 QString binDir() { return qEnvironmentVariable("TARSELSA_BIN_DIR"); }
 QString libDir() { return qEnvironmentVariable("TARSELSA_LIB_DIR"); }
+
+bool pasteThroughContextMenu(QWidget* edit)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(edit, &event);
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
+            paste = action;
+    if (paste)
+        paste->trigger();
+    if (menu)
+        menu->close();
+    return paste != nullptr;
+}
 
 int runRegsvr(const QStringList& args, QString* errorOutput)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the test programs: the application object, the build's folders and the
-// registration tool.
+// Helpers shared by the test programs: the application object, the build's folders, a context
+// menu's paste and the registration tool.
 #include <QApplication>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,10 @@ QApplication& application();
 
 QString binDir();  // where the programs are built
 QString libDir();  // where the libraries and modules are built
+
+// Opens the line edit's context menu as a right click does and triggers its paste action (Russian
+// caption); false when there is no menu or no paste in it.
+bool pasteThroughContextMenu(QWidget* edit);
 
 // Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
 int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);

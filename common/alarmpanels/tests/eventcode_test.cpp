@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include "common/alarmpanels/eventcode.h"
 #include "common/alarmpanels/eventcodeedit.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
 #include "tests/support/fakeparamvault.h"
 #include "tests/support/testsupport.h"
 
@@ -146,6 +150,80 @@ TEST(EventCodeEdit, TakesLatinLettersAndFallsBackToTheDefaultOfItsFormat)
     edit.SetCode(QStringLiteral("FG"));
     EXPECT_TRUE(edit.SaveToParamVault(vault.get()));
     EXPECT_EQ(vault->values["mdKZ1"], "FG");
+}
+
+// Ctrl+V, the context menu's paste, a drop and an input method's text go through the typing rule:
+// a text with anything but Latin letters is refused whole with a beep; letters go in as if typed.
+TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
+{
+    tarselsa::test::application();
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    QWidget parent;
+    FakeDevice device;
+    TEventCodeEdit_& edit = device.first;
+    ASSERT_TRUE(edit.Create(QPoint(0, 0), &parent, 3));
+    parent.show();
+    struct Case {
+        const char* clip;
+        int caret;
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Ә", 0, "AA", 1},   // a letter, but not a Latin one
+        {"ӘC", 0, "AA", 1},  // refused whole, not in part
+        {"Жz", 1, "AA", 1},
+        {"b1", 0, "AA", 1},
+        {"bc", 0, "BC", 0},  // in capitals, one after another as typed
+        {"q", 1, "AQ", 0},
+        {"xyz", 0, "XY", 0},  // nothing beyond the mask
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        edit.SetCode(QStringLiteral("AA"));
+        edit.setCursorPosition(c.caret);
+        boxes.clear();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(boxes.beeps(), c.beeps);
+    }
+
+    // The context menu's paste.
+    edit.SetCode(QStringLiteral("AA"));
+    boxes.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ӘC"));
+    ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+    EXPECT_EQ(edit.text(), "AA");
+    EXPECT_EQ(boxes.beeps(), 1);
+
+    // A drop, as a drag brings it: entering, then dropping.
+    const auto drop = [&edit](const QString& text) {
+        QMimeData dragged;
+        dragged.setText(text);
+        QDragEnterEvent enter(QPoint(2, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QDropEvent drop(QPointF(2, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+    };
+    drop(QStringLiteral("Ә"));
+    EXPECT_EQ(edit.text(), "AA");
+    EXPECT_EQ(boxes.beeps(), 2);
+    drop(QStringLiteral("k"));
+    EXPECT_EQ(edit.text(), "KA");
+    EXPECT_EQ(boxes.beeps(), 2);
+
+    // An input method's committed text.
+    edit.SetCode(QStringLiteral("AA"));
+    edit.setCursorPosition(0);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ә"));
+    QApplication::sendEvent(&edit, &composed);
+    EXPECT_EQ(edit.text(), "AA");
+    EXPECT_EQ(boxes.beeps(), 3);
+    EXPECT_TRUE(boxes.boxes().empty());
+    parent.resize(60, 40);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&parent, QStringLiteral("alarmpanels-eventcode-after-paste.png")));
 }
 
 TEST(ZMFVersionComboBox, APickAsksAboutTheDefaultsThenSwitchesTheFormat)

@@ -214,6 +214,11 @@ TEST_F(ControlContract, SavingAParameterSetLeavesTheFixedEntriesAndTheControlsKe
 
 TEST_F(ControlContract, SavingToNoSetSucceedsAndToAnUnusableSetFailsWithoutThrowing)
 {
+    // Each of the two failures says so.
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    for (int failure = 0; failure < 2; ++failure)
+        boxes.expect(platform::ui::Answer::Ok,
+                     QStringLiteral("Не удалось записать параметры устройства в набор параметров."));
     for (const Variant& none : {Variant(), Variant(static_cast<IUnknown*>(nullptr))}) {
         bool answer = false;
         EXPECT_EQ(call(DISPID_DeviceComponent_SaveToParamVault, {none}, &answer), S_OK);
@@ -236,6 +241,7 @@ TEST_F(ControlContract, SavingToNoSetSucceedsAndToAnUnusableSetFailsWithoutThrow
     EXPECT_FALSE(answer);
 
     EXPECT_EQ(call(DISPID_DeviceComponent_SaveToParamVault, {Variant(std::int32_t(1))}), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
 TEST_F(ControlContract, LoadingAParameterSetReportsNothing)

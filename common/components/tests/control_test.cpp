@@ -12,6 +12,7 @@
 #include "interfaces/windowmessages.h"
 #include "platform/base/clock.h"
 #include "platform/ui/help.h"
+#include "platform/ui/messageboxrecorder.h"
 #include "platform/com/dispatch.h"
 #include "support.h"
 #include "testcontrol.h"
@@ -117,6 +118,52 @@ TEST_F(ControlBase, TheBaseSaveLeavesExactlyTheTwoFixedEntries)
     EXPECT_EQ(vault->values["ProgMode"], "Direct");
     EXPECT_EQ(vault->values["Date"], "07.03.2026 09:05:04");
     platform::setLocalDateTimeForTests({});
+}
+
+// A control whose save speaks for itself: its own message, then false.
+class CSpeakingSaveCtrl_ : public CTestComponentCtrl_ {
+protected:
+    bool SaveToParamVault(IUnknown*) override
+    {
+        reportError(E_FAIL, QStringLiteral("текст набора"), QString());
+        platform::ui::messageBox(this, QStringLiteral("своё сообщение"), QString(), platform::ui::Icon::Error,
+                                 platform::ui::Buttons::Ok);
+        return false;
+    }
+};
+
+// A save to a set never fails without a word: a refusal the control does not put into words is
+// shown with the set's text, or a general one when the set gave none; one message, never two.
+TEST_F(ControlBase, ASaveToASetNeverFailsWithoutAMessage)
+{
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    const auto save = [](IDispatch* control, IUnknown* set) {
+        Variant answer;
+        EXPECT_EQ(dispatchCall(control, DISPID_DeviceComponent_SaveToParamVault, DISPATCH_METHOD,
+                               {Variant(set)}, &answer),
+                  S_OK);
+        return answer.boolVal() != VARIANT_FALSE;
+    };
+    auto vault = makeComObject<cctest::FakeParamVault>();
+    EXPECT_TRUE(save(dispatch.get(), vault.get()));
+    EXPECT_TRUE(boxes.boxes().empty());
+
+    vault->refusedNames = {"ceObject"};
+    vault->refusalText = QStringLiteral("Значение параметра \"ceObject\" не подходит.");
+    boxes.expect(platform::ui::Answer::Ok, vault->refusalText);
+    EXPECT_FALSE(save(dispatch.get(), vault.get()));
+    EXPECT_EQ(boxes.boxes().back().icon, platform::ui::Icon::Warning);
+
+    vault->refusalText.clear();
+    boxes.expect(platform::ui::Answer::Ok, ComponentCommonString(IDS_ParamVaultWriteError));
+    EXPECT_FALSE(save(dispatch.get(), vault.get()));
+
+    ComPtr<IDispatch> speaking;
+    ASSERT_EQ(CreateDeviceControl<CSpeakingSaveCtrl_>(IDispatch::iid, speaking.putVoid()), S_OK);
+    boxes.expect(platform::ui::Answer::Ok, QStringLiteral("своё сообщение"));
+    EXPECT_FALSE(save(speaking.get(), vault.get()));
+    EXPECT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
 // F1 and a help-mode click in the sheet open topic 1; the hex edit has its own topic 2.

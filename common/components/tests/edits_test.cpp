@@ -1,7 +1,9 @@
 // The masked edit and the hex edit.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "common/components/hexvalueedit.h"
@@ -62,6 +64,43 @@ TEST(NewMaskEdit, TypingOverTheMask)
         QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
         EXPECT_EQ(edit.cursorPosition(), c.expectedCaret);
+    }
+}
+
+// A paste goes in as the same characters typed one after another would.
+TEST(NewMaskEdit, PastedTextGoesInAsIfTyped)
+{
+    cctest::app();
+    struct Case {
+        const char* mask;
+        const char* start;
+        int caret;
+        const char* clip;
+        const char* expected;
+        int expectedCaret;
+    };
+    const Case cases[] = {
+        {"##-##", "1234", 0, "5678", "56-78", 5},
+        {"##-##", "1234", 1, "56", "15-64", 4},  // over the literal as typing goes
+        {"##-##", "1234", 0, "5a6", "52-64", 4},  // a refused character leaves its place; the caret moves on
+        {"??", "AB", 0, "xyz", "xy", 2},        // nothing beyond the mask
+        {"xxxx", "0000", 2, "fF", "00fF", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        NewMaskEdit typed, pasted;
+        for (NewMaskEdit* edit : {&typed, &pasted}) {
+            edit->setMask(QString::fromLatin1(c.mask));
+            edit->setText(QString::fromLatin1(c.start));
+            edit->setCursorPosition(c.caret);
+        }
+        QTest::keyClicks(&typed, QString::fromLatin1(c.clip));
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        QTest::keySequence(&pasted, QKeySequence::Paste);
+        EXPECT_EQ(pasted.text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(pasted.cursorPosition(), c.expectedCaret);
+        EXPECT_EQ(pasted.text(), typed.text());
+        EXPECT_EQ(pasted.cursorPosition(), typed.cursorPosition());
     }
 }
 

@@ -145,6 +145,8 @@ TEST_F(RadioTransmitterCtrlBase, ParameterSets)
     EXPECT_TRUE(loadSet(notASet.get()));
     EXPECT_EQ(first().GetFrequencyNumericalValue(), 433'925'000);
     EXPECT_TRUE(saveSet(nullptr)) << "the device base's answer for no set";
+    const QString unwritten = QStringLiteral("Не удалось записать параметры устройства в набор параметров.");
+    boxes.expect(platform::ui::Answer::Ok, unwritten);
     EXPECT_FALSE(saveSet(notASet.get())) << "the device base's answer for an object without the interface";
 
     auto vault = makeComObject<cctest::FakeParamVault>();
@@ -166,7 +168,9 @@ TEST_F(RadioTransmitterCtrlBase, ParameterSets)
 
     vault->values["Stale"] = "x";
     vault->failClear = true;
+    boxes.expect(platform::ui::Answer::Ok, unwritten);
     EXPECT_FALSE(saveSet(vault.get()));
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
 }
 
 }  // namespace

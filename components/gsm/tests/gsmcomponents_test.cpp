@@ -2,6 +2,7 @@
 // controls through their dispatch contract with their pages, groups and parameter sets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -719,11 +720,14 @@ TEST_F(GsmTest, EveryKeyTheSetRefusesFailsTheSaveNamingItsField)
             EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), sim == ESim_::Sim1 ? 0 : 1);
         }
     }
-    // The device tag cannot be refused by a working set: no field to name, the save still fails.
+    // The device tag cannot be refused by a working set: no field to name, the save still fails,
+    // and says so.
     FakeParamVault* raw = nullptr;
     auto set = vaultWith({}, &raw);
     raw->refusedNames = {"Transmitter"};
+    boxes.expect(Answer::Ok, "Не удалось записать параметры устройства в набор параметров.");
     EXPECT_FALSE(c.saveSet(set.get()));
+    EXPECT_EQ(boxes.pendingAnswers(), 0u);
 
     Gsm10 phones;
     ASSERT_TRUE(phones.load(image));
@@ -838,6 +842,54 @@ TEST_F(GsmRealSet, ACharacterOutsideTheCodePageIsNamed)
     EXPECT_EQ(boxes.boxes().back().caption, QString());
     apn->setText("internet");
     EXPECT_TRUE(c.saveSet(set.get()));
+}
+
+// The hidden SIM2 copy of the subscriber number has no edit to mend it: a save to the set corrects
+// it as a save of the image does, so the save succeeds without a word and the page, the set and
+// the image formed next agree.
+template <class C>
+void expectHiddenCopyCorrectedForTheSet(M model, IParamVault_* set, platform::ui::MessageBoxRecorder& boxes)
+{
+    SCOPED_TRACE(ToQString(ModelInfo(model).tag).toStdString());
+    struct Case {
+        std::array<std::uint8_t, 4> bytes;  // image bytes 505..508
+        const char* corrected;              // shown, saved in the set and formed into the image
+        std::array<std::uint8_t, 4> formed;
+    };
+    const Case cases[] = {
+        {{'7', '\n', '7', '7'}, "7777", {'7', '7', '7', '7'}},  // a line feed the set cannot hold
+        {{'Z', 0xB9, 'Q', '9'}, "7777", {'7', '7', '7', '7'}},  // no number ("№" in the code page)
+        {{'0', '0', '0', '0'}, "7777", {'7', '7', '7', '7'}},
+        {{'0', '0', 'A', '1'}, "A1", {'0', '0', 'A', '1'}},     // a good copy stays
+    };
+    C c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(model)).get()));
+    ASSERT_TRUE(c.save(image));
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.corrected);
+        std::copy(t.bytes.begin(), t.bytes.end(), image.bytes() + 505);
+        ASSERT_TRUE(c.load(image));
+        const std::size_t shown = boxes.boxes().size();
+        EXPECT_TRUE(c.saveSet(set));
+        EXPECT_EQ(boxes.boxes().size(), shown);
+        BStr stored;
+        EXPECT_EQ(set->get_ParameterValue(BStr(u"GprsObjectNumber2"), &stored), S_OK);
+        EXPECT_EQ(stored.toQString(), t.corrected);
+        EXPECT_EQ(lineEdit(c.ctrl->Page(1), F::ObjectNumber)->text(), t.corrected);
+        ASSERT_TRUE(c.save(image));
+        EXPECT_EQ(image.slice(505, 4), Bytes(t.formed.begin(), t.formed.end()));
+        EXPECT_TRUE(c.saveSet(set));
+        EXPECT_EQ(set->get_ParameterValue(BStr(u"GprsObjectNumber2"), &stored), S_OK);
+        EXPECT_EQ(stored.toQString(), t.corrected);
+    }
+}
+
+TEST_F(GsmRealSet, AHiddenSubscriberCopyIsCorrectedForTheSetAsForTheImage)
+{
+    expectHiddenCopyCorrectedForTheSet<Gsm30>(M::Gsm30, set.get(), boxes);
+    expectHiddenCopyCorrectedForTheSet<Gsm20>(M::Gsm20, set.get(), boxes);
 }
 
 TEST_F(GsmTest, SwitchIntervalAndModeKeys)

@@ -2,11 +2,15 @@
 // NewZMF, a zone edited, saved as .dmp and .tsl and both opened again.
 #include "hostfixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTabBar>
 #include <QTest>
 
 #include "common/alarmpanels/eventcodeedit.h"
 #include "common/alarmpanels/eventhexcode.h"
 #include "host/resource.h"
+#include "platform/ui/render.h"
 #include "morlitmemorymap.h"
 
 using namespace hosttest;
@@ -109,6 +113,53 @@ TEST_F(MorlitInTheHost, NewSwitchToNewZMFEditSaveAndReopen)
     EXPECT_EQ(codeAt(0, fvNewZMF), QStringLiteral("BC"));
     EXPECT_EQ(codeAt(60, fvNewZMF), QStringLiteral("SM"));
     EXPECT_EQ(mainDoc()->GetImage().GetBytes()[NMorlit_::ModelCodeOffset], NMorlit_::ModelCode);
+}
+
+// The arming code of the device page (key mdKZ4): a letter pasted with Ctrl+V is refused as a typed
+// one is. A value the set cannot hold that the program put there fails the .tsl save with the set's
+// message naming the key, from Save and from "Да" on closing; the file and the modified mark stay.
+TEST_F(MorlitInTheHost, ASaveToASetNamesTheKeyItCannotHold)
+{
+    startedApp(kMorlitTitle);
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    TEventCodeEdit_* arming = nullptr;
+    for (TEventCodeEdit_* e : control()->findChildren<TEventCodeEdit_*>())
+        if (e->GetParameterName().text() == QStringLiteral("mdKZ4"))
+            arming = e;
+    ASSERT_NE(arming, nullptr);
+    const QString code = arming->GetCode();
+    arming->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ә"));
+    QTest::keySequence(arming, QKeySequence::Paste);
+    EXPECT_EQ(arming->GetCode(), code);
+    EXPECT_EQ(boxes->beeps(), 1);
+    const QString tsl = path("morlit.tsl");
+    ASSERT_TRUE(doc->DoSave(tsl));
+    const QByteArray saved = readFile(tsl);
+    ASSERT_TRUE(saved.contains("mdKZ4=" + code.toLatin1() + "\r\n"));
+
+    arming->SetCode(QStringLiteral("ӘC"));
+    doc->SetModifiedFlag(true);
+    const QString refused = QStringLiteral(
+        "Значение параметра \"mdKZ4\" содержит символ U+04D8, которого нет в кодировке Windows-1251.");
+    boxes->expect(Answer::Ok, refused);
+    EXPECT_FALSE(doc->DoFileSave());
+    QTabBar* tabs = control()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);  // "Прибор", where the code is
+    EXPECT_TRUE(platform::ui::renderToTestOutput(mainFrame(), QStringLiteral("morlit-set-refuses-key.png")));
+    boxes->expect(Answer::Yes, tarselsa::text::AskSave.arg(QStringLiteral("morlit.tsl")));
+    boxes->expect(Answer::Ok, refused);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    EXPECT_EQ(readFile(tsl), saved);
+    EXPECT_TRUE(doc->IsModified());
+
+    arming->SetCode(QStringLiteral("BC"));
+    boxes->expect(Answer::Yes, tarselsa::text::AskSave.arg(QStringLiteral("morlit.tsl")));
+    EXPECT_TRUE(doc->SaveModified());
+    EXPECT_TRUE(readFile(tsl).contains("mdKZ4=BC\r\n"));
 }
 
 }  // namespace

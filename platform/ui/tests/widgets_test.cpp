@@ -6,14 +6,11 @@
 #include "platform/ui/messageboxrecorder.h"
 #include "platform/ui/wrapcheckbox.h"
 #include "testapp.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -87,17 +84,7 @@ TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
     // The context menu's paste goes through the same check.
     edit.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
-    QApplication::sendEvent(&edit, &event);
-    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))  // in Russian
-            paste = action;
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
+    ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
     EXPECT_EQ(edit.text(), QString());
     EXPECT_EQ(recorder.beeps(), 2);
 
