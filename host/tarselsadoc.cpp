@@ -1,10 +1,12 @@
 #include "host/tarselsadoc.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -628,35 +630,92 @@ int filterIndexOf(const QString& selected, const QStringList& filters, int fallb
     return fallback;
 }
 
+// The program's open and save dialog. It shows each filter's name as it stands; the patterns it
+// filters by follow hidden.
+class TFileDialog_ final : public QFileDialog {
+public:
+    explicit TFileDialog_(const TTarselSADocManager_::TFileNameRequest_& request)
+        : QFileDialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle), m_request(request)
+    {
+        QStringList filters;
+        for (const QString& name : request.filters) {
+            const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
+                                     : name == text::DumpFilter ? QStringLiteral("*.dmp")
+                                                                : QStringLiteral("*.tsl");
+            filters << name + QStringLiteral(" (") + patterns + u')';
+        }
+        const QFileInfo proposed(QDir(request.folder).filePath(request.proposedName));
+        setDirectory(request.proposedName.isEmpty() ? request.folder : proposed.absolutePath());
+        setNameFilters(filters);
+        platform::ui::formatFileListInDefaultLocale(
+            this, {{QStringLiteral("dmp"), bareFilterName(text::DumpFilter)},
+                   {QStringLiteral("tsl"), bareFilterName(text::ParamFilter)}});
+        setOption(QFileDialog::HideNameFilterDetails);
+        // The question before a file is replaced is asked in accept(), about the file written.
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        selectNameFilter(filters.value(request.filterIndex));
+        if (!request.proposedName.isEmpty())
+            selectFile(proposed.fileName());
+        keepTypedNamesOnTypeChange();
+    }
+
+    // The name as typed or picked and the filter chosen.
+    TTarselSADocManager_::TFileNameAnswer_ Chosen() const
+    {
+        return {selectedFiles().value(0),
+                filterIndexOf(selectedNameFilter(), m_request.filters, m_request.filterIndex)};
+    }
+
+    // Saving, a file the save would replace is asked about first; "No" leaves the dialog open
+    // with the name as typed.
+    void accept() override
+    {
+        const auto chosen = Chosen();
+        if (acceptMode() == AcceptSave && !chosen.path.isEmpty() && !QFileInfo(chosen.path).isDir()) {
+            const QString target = TTarselSADocManager_::SavePath(chosen);
+            if (QFileInfo::exists(target) &&
+                messageBox(this, text::ReplaceFile.arg(QFileInfo(target).fileName()), windowTitle(), Icon::Warning,
+                           Buttons::YesNoDefaultNo) != Answer::Yes)
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // When the type changes, Qt's dialog writes its extension over whatever follows the name's
+    // last dot ("obj 1.5" became "obj 1.tsl", "ул.Ленина 5" "ул.dmp"). Only a name ending in one
+    // of the types' extensions switches it here; any other stays as typed, and the save adds the
+    // type's extension to it.
+    void keepTypedNamesOnTypeChange()
+    {
+        auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !name)
+            return;
+        QObject::disconnect(types, &QComboBox::activated, this, nullptr);
+        connect(types, &QComboBox::activated, this, [this, name](int index) {
+            const QString typed = name->text();
+            selectNameFilter(nameFilters().value(index));
+            if (filterExtensionOf(typed).isEmpty() && name->text() != typed)
+                name->setText(typed);
+        });
+    }
+
+    const TTarselSADocManager_::TFileNameRequest_& m_request;
+};
+
 std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
     const TTarselSADocManager_::TFileNameRequest_& request)
 {
-    // The dialog shows each filter's name as it stands; the patterns it filters by follow hidden.
-    QStringList filters;
-    for (const QString& name : request.filters) {
-        const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
-                                 : name == text::DumpFilter ? QStringLiteral("*.dmp")
-                                                            : QStringLiteral("*.tsl");
-        filters << name + QStringLiteral(" (") + patterns + u')';
-    }
-    const QFileInfo proposed(QDir(request.folder).filePath(request.proposedName));
-    const QString folder = request.proposedName.isEmpty() ? request.folder : proposed.absolutePath();
-    QFileDialog dialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle, folder,
-                       filters.join(QStringLiteral(";;")));
-    platform::ui::formatFileListInDefaultLocale(&dialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.selectNameFilter(filters.value(request.filterIndex));
-    if (!request.proposedName.isEmpty())
-        dialog.selectFile(proposed.fileName());
+    TFileDialog_ dialog(request);
     if (platform::ui::runModal(&dialog) != QDialog::Accepted)
         return std::nullopt;
-    const QString path = dialog.selectedFiles().value(0);
-    if (path.isEmpty())
+    auto chosen = dialog.Chosen();
+    if (chosen.path.isEmpty())
         return std::nullopt;
-    return TTarselSADocManager_::TFileNameAnswer_{
-        path, filterIndexOf(dialog.selectedNameFilter(), request.filters, request.filterIndex)};
+    return chosen;
 }
 
 }  // namespace
@@ -715,15 +774,7 @@ std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const Q
         answer = runFileDialog(request);
     if (!answer || answer->path.isEmpty())
         return std::nullopt;
-    if (!save)
-        return answer->path;
-    // The dialog asked about the name typed; a name the extension was added to is asked about here.
-    const QString path = SavePath(*answer);
-    if (path != answer->path && QFileInfo::exists(path) &&
-        messageBox(dialogParent(), text::ReplaceFile.arg(QFileInfo(path).fileName()), text::SaveAsTitle,
-                   Icon::Warning, Buttons::YesNoDefaultNo) != Answer::Yes)
-        return std::nullopt;
-    return path;
+    return save ? SavePath(*answer) : answer->path;
 }
 
 bool TTarselSADocManager_::RegisterShellFileTypes()

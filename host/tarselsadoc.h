@@ -164,13 +164,13 @@ public:
         QString path;
         int filterIndex = 0;
     };
-    // Stands in for the file dialogs (tests): answers the dialog's result, or nullopt for Cancel.
+    // Stands in for the file dialogs, their questions included (tests): answers the dialog's
+    // result, or nullopt for Cancel.
     using TFileNameHook_ = std::function<std::optional<TFileNameAnswer_>(const TFileNameRequest_&)>;
     static TFileNameHook_ SetFileNameHook(TFileNameHook_ hook);
 
-    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl; when
-    // the extension was added to the name given and that file exists, the user is asked before
-    // it is replaced (No: nullopt).
+    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl. The save
+    // dialog asks before the file the save writes is replaced; a "No" leaves it open.
     std::optional<QString> DoPromptFileName(bool save, const QString& proposed) const;
     static TFileNameRequest_ MakeRequest(bool save, const QString& proposed);
     // The folder of the last document opened or saved, else the user's documents folder.

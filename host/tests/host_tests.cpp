@@ -375,44 +375,107 @@ protected:
         QString folder;
     };
 
+    // How the next save dialog is worked.
+    struct SaveRun {
+        bool typeFirst = true;  // the type chosen before the name is typed, else after
+        QString png;            // the dialog rendered before Save is pressed
+        Offered* offered = nullptr;        // what the dialog offered when it came up
+        QString* nameAtSave = nullptr;     // the name field when Save is pressed
+        // A question shown as a window of its own is answered No and comes back here; without
+        // it, such a question is a failure.
+        std::optional<ShownBox>* question = nullptr;
+        QString questionPng = QStringLiteral("replace-question.png");
+        std::function<void()> afterSave;  // called once Save is pressed and answered
+    };
+
     // The next save dialog: `type` chosen in its type list (-1: the one preselected), `name`
-    // typed, Save pressed. A question of the dialog's own is answered No and comes back in
-    // `question`; without it, a question is a failure.
-    void saveInDialog(int type, const QString& name, QString png = {}, Offered* offered = nullptr,
-                      std::optional<ShownBox>* question = nullptr)
+    // typed (null: the name offered kept), Save pressed.
+    void saveInDialog(int type, const QString& name) { saveInDialog(type, name, SaveRun()); }
+    void saveInDialog(int type, const QString& name, const SaveRun& run)
     {
         dialogs->push([=](QDialog* d) {
             auto* dialog = qobject_cast<QFileDialog*>(d);
             ASSERT_NE(dialog, nullptr) << "expected the file dialog";
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сохранить как"));
-            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            ASSERT_TRUE(types && edit && buttons);
-            if (offered)
-                *offered = {types->currentIndex(), edit->text(), dialog->directory().absolutePath()};
-            // The keys that move through the list, as a user picks a type.
-            while (type >= 0 && types->currentIndex() != type)
-                QTest::keyClick(types, types->currentIndex() < type ? Qt::Key_Down : Qt::Key_Up);
-            // Typed into the name's edit, which has the focus: a file picked in the list lets go.
-            dialog->activateWindow();
-            QApplication::setActiveWindow(dialog);
-            QTest::mouseClick(edit, Qt::LeftButton);
-            EXPECT_TRUE(edit->hasFocus());
-            edit->selectAll();
-            edit->insert(name);
-            if (!png.isEmpty()) {
+            if (run.offered)
+                *run.offered = {typeList(dialog)->currentIndex(), nameEdit(dialog)->text(),
+                                dialog->directory().absolutePath()};
+            if (run.typeFirst)
+                chooseType(dialog, type);
+            if (!name.isNull())
+                typeName(dialog, name);
+            if (!run.typeFirst)
+                chooseType(dialog, type);
+            if (!run.png.isEmpty()) {
                 dialog->setViewMode(QFileDialog::Detail);
-                EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, png));
+                EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, run.png));
             }
-            BoxAnswerer answerer(QMessageBox::No, question ? QStringLiteral("replace-question-of-the-dialog.png")
-                                                           : QStringLiteral("unexpected-question.png"));
-            buttons->button(QDialogButtonBox::Save)->click();
-            if (question)
-                *question = answerer.shown;
+            if (run.nameAtSave)
+                *run.nameAtSave = nameEdit(dialog)->text();
+            const auto shown = pressSave(dialog, run.question ? run.questionPng : QStringLiteral("unexpected-question.png"));
+            if (run.question)
+                *run.question = shown;
             else
-                EXPECT_FALSE(answerer.shown) << answerer.shown->text.toStdString();
+                EXPECT_FALSE(shown) << shown->text.toStdString();
+            if (run.afterSave)
+                run.afterSave();
         });
+    }
+
+    static QComboBox* typeList(QFileDialog* dialog)
+    {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        EXPECT_NE(types, nullptr);
+        return types;
+    }
+    static QLineEdit* nameEdit(QFileDialog* dialog)
+    {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(edit, nullptr);
+        return edit;
+    }
+
+    // The keys that move through the type list, as a user picks a type (-1: no change).
+    static void chooseType(QFileDialog* dialog, int type)
+    {
+        QComboBox* types = typeList(dialog);
+        while (type >= 0 && types->currentIndex() != type)
+            QTest::keyClick(types, types->currentIndex() < type ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // Typed into the name's edit, which has the focus: a file picked in the list lets go.
+    static void typeName(QFileDialog* dialog, const QString& name)
+    {
+        QLineEdit* edit = nameEdit(dialog);
+        dialog->activateWindow();
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        EXPECT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        edit->insert(name);
+    }
+
+    // Presses Save; a question shown as a window of its own is answered No, rendered to `png` and
+    // returned.
+    static std::optional<ShownBox> pressSave(QFileDialog* dialog, const QString& png)
+    {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        EXPECT_NE(buttons, nullptr);
+        BoxAnswerer answerer(QMessageBox::No, png);
+        buttons->button(QDialogButtonBox::Save)->click();
+        return answerer.shown;
+    }
+
+    // The file holds the test device's document as an image, or else as a parameter set.
+    static void expectSavedAs(const QString& file, bool dump)
+    {
+        const QByteArray bytes = readFile(file);
+        if (dump) {
+            ASSERT_EQ(bytes.size(), 256) << file.toStdString();
+            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);
+        } else {
+            EXPECT_TRUE(bytes.contains("Transmitter=HostTestDevice")) << bytes.toStdString();
+        }
     }
 
     // The next file dialog is cancelled after noting the folder it opened in.
@@ -488,7 +551,9 @@ TEST_F(RealFileDialog, SaveAsTakesTheChosenTypesExtension)
         }
         const QString before = doc->GetPathName();
         Offered offered;
-        saveInDialog(c.type, typed, {}, &offered);
+        SaveRun run;
+        run.offered = &offered;
+        saveInDialog(c.type, typed, run);
         EXPECT_EQ(doc->DoSave(QString()), c.saved != nullptr);
         EXPECT_EQ(offered.type, c.preselected);
         EXPECT_EQ(offered.name, QString::fromUtf8(c.offered));
@@ -509,13 +574,7 @@ TEST_F(RealFileDialog, SaveAsTakesTheChosenTypesExtension)
         }
         const QString saved = path(QString::fromUtf8(c.saved));
         EXPECT_EQ(doc->GetPathName(), saved);
-        const QByteArray bytes = readFile(saved);
-        if (c.dump) {
-            ASSERT_EQ(bytes.size(), 256);
-            EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x5A);
-        } else {
-            EXPECT_TRUE(bytes.contains("Transmitter=HostTestDevice")) << bytes.toStdString();
-        }
+        expectSavedAs(saved, c.dump);
     }
     // Nothing lands anywhere else.
     QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
@@ -524,8 +583,106 @@ TEST_F(RealFileDialog, SaveAsTakesTheChosenTypesExtension)
                                   "old 1.5.tsl", "plain.dmp", "plain.tsl", "set.TSL", "ул.Ленина 5.tsl"}));
 }
 
-// The question about a file the extension was added to is the one the dialog asks about a name
-// typed in full: the same caption, text, icon and buttons.
+// A name typed before the type is chosen keeps its dots; only a name ending in one of the types'
+// extensions switches it with the type.
+TEST_F(RealFileDialog, TypedNameKeepsItsDotsWhenTheTypeIsChosenAfter)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("earlier.dmp"));
+    const struct {
+        const char* typed;  // null: the name offered kept
+        int type;           // 0 .dmp, 1 .tsl
+        const char* shown;  // the name field when Save is pressed
+        const char* saved;
+    } cases[] = {
+        {"obj 1.5", 1, "obj 1.5", "obj 1.5.tsl"},
+        {"ул.Ленина 5", 0, "ул.Ленина 5", "ул.Ленина 5.dmp"},
+        {"image.dmp", 1, "image.tsl", "image.tsl"},
+        {"set.TSL", 0, "set.dmp", "set.dmp"},
+        // Offered "set.dmp", the name of the last save.
+        {nullptr, 1, "set.tsl", "set.tsl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        QString shown;
+        SaveRun run;
+        run.typeFirst = false;
+        run.nameAtSave = &shown;
+        if (&c == &cases[0])
+            run.png = QStringLiteral("save-as-typed-name-then-type.png");
+        saveInDialog(c.type, c.typed ? QString::fromUtf8(c.typed) : QString(), run);
+        ASSERT_TRUE(doc->DoSave(QString()));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(doc->GetPathName(), path(QString::fromUtf8(c.saved)));
+        expectSavedAs(path(QString::fromUtf8(c.saved)), c.type == 0);
+    }
+    EXPECT_TRUE(boxes->boxes().empty());
+    QStringList files = QDir(m_dir.path()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, QStringList({"image.tsl", "obj 1.5.tsl", "set.dmp", "set.tsl", "ул.Ленина 5.dmp"}));
+}
+
+// The save asks about the file it writes, and only when that file is there; "No" goes back to the
+// dialog with the name as typed.
+TEST_F(RealFileDialog, ReplaceQuestionOnlyAboutTheFileWritten)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    const QByteArray other(100, '\x22');
+    writeFile(path("noext"), other);
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("earlier.dmp"));
+
+    // "noext" is there, "noext.dmp" is not: nothing is replaced, nothing asked.
+    saveInDialog(0, QStringLiteral("noext"));
+    ASSERT_TRUE(doc->DoSave(QString()));
+    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_EQ(doc->GetPathName(), path("noext.dmp"));
+    expectSavedAs(path("noext.dmp"), true);
+
+    // Both there: one question, about the file written.
+    const QString question = QStringLiteral("noext.dmp уже существует.\nЗаменить его?");
+    writeFile(path("noext.dmp"), other);
+    boxes->expect(Answer::Yes, question);
+    saveInDialog(0, QStringLiteral("noext"));
+    ASSERT_TRUE(doc->DoSave(QString()));
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(boxes->boxes()[0].caption, QStringLiteral("Сохранить как"));
+    EXPECT_EQ(boxes->boxes()[0].icon, platform::ui::Icon::Warning);
+    EXPECT_EQ(boxes->boxes()[0].buttons, platform::ui::Buttons::YesNoDefaultNo);
+    expectSavedAs(path("noext.dmp"), true);
+
+    // "No": the dialog stays, the name as typed; another name is saved from it.
+    boxes->clear();
+    writeFile(path("noext.dmp"), other);
+    boxes->expect(Answer::No, question);
+    bool openAfterNo = false;
+    QString nameAfterNo;
+    dialogs->push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr) << "expected the file dialog";
+        typeName(dialog, QStringLiteral("noext"));
+        EXPECT_FALSE(pressSave(dialog, QStringLiteral("unexpected-question.png")));
+        openAfterNo = dialog->isVisible();
+        nameAfterNo = nameEdit(dialog)->text();
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("save-as-after-no.png")));
+        typeName(dialog, QStringLiteral("other"));
+        EXPECT_FALSE(pressSave(dialog, QStringLiteral("unexpected-question.png")));
+    });
+    ASSERT_TRUE(doc->DoSave(QString()));
+    EXPECT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(nameAfterNo, QStringLiteral("noext"));
+    EXPECT_EQ(doc->GetPathName(), path("other.dmp"));
+    expectSavedAs(path("other.dmp"), true);
+    EXPECT_EQ(readFile(path("noext.dmp")), other);
+    EXPECT_EQ(readFile(path("noext")), other);
+}
+
+// The program's question before a file is replaced is the one Qt's dialog asks of its own: the
+// same caption, text, icon and buttons, in Russian; for a name typed in full as for one the
+// extension is added to.
 TEST_F(RealFileDialog, ReplaceQuestionIsTheDialogsOwn)
 {
     startedApp();
@@ -535,37 +692,50 @@ TEST_F(RealFileDialog, ReplaceQuestionIsTheDialogsOwn)
     writeFile(file, old);
     tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", file);
 
-    // Typed in full: the dialog asks; "No" leaves the dialog open, which is then cancelled.
     std::optional<ShownBox> asked;
-    saveInDialog(0, QStringLiteral("old.dmp"), {}, nullptr, &asked);
-    EXPECT_FALSE(doc->DoSave(QString()));
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(readFile(file), old);
-
-    // Typed bare: the program asks, through a real message box.
-    const auto recorder = platform::ui::setMessageBoxHandler({});
-    std::optional<ShownBox> ours;
     {
-        BoxAnswerer answerer(QMessageBox::No, QStringLiteral("replace-question-of-the-program.png"));
-        saveInDialog(0, QStringLiteral("old"), QStringLiteral("save-as-dialog.png"));
+        QFileDialog plain(nullptr, QStringLiteral("Сохранить как"), m_dir.path());
+        plain.setAcceptMode(QFileDialog::AcceptSave);
+        SaveRun run;
+        run.question = &asked;
+        run.questionPng = QStringLiteral("replace-question-of-qt.png");
+        saveInDialog(-1, QStringLiteral("old.dmp"), run);
+        EXPECT_NE(platform::ui::runModal(&plain), QDialog::Accepted);
+    }
+    ASSERT_TRUE(asked);
+
+    // Shown as a window, as Qt's.
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    for (const QString& typed : {QStringLiteral("old.dmp"), QStringLiteral("old")}) {
+        SCOPED_TRACE(typed.toStdString());
+        std::optional<ShownBox> ours;
+        // A question after the dialog has closed is answered too, and is a failure.
+        std::unique_ptr<BoxAnswerer> late;
+        SaveRun run;
+        run.question = &ours;
+        run.afterSave = [&late] {
+            late = std::make_unique<BoxAnswerer>(QMessageBox::No, QStringLiteral("question-after-the-dialog.png"));
+        };
+        if (typed == QStringLiteral("old"))
+            run.png = QStringLiteral("save-as-dialog.png");
+        saveInDialog(0, typed, run);
         EXPECT_FALSE(doc->DoSave(QString()));
-        ours = answerer.shown;
+        EXPECT_FALSE(late && late->shown);
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(ours->title, asked->title);
+        EXPECT_EQ(ours->text, asked->text);
+        EXPECT_EQ(ours->icon, asked->icon);
+        EXPECT_EQ(ours->buttons, asked->buttons);
+        EXPECT_EQ(ours->defaultButton, asked->defaultButton);
+        EXPECT_EQ(ours->buttonTexts, asked->buttonTexts);
     }
     platform::ui::setMessageBoxHandler(recorder);
-    ASSERT_TRUE(ours);
     EXPECT_EQ(readFile(file), old);
     EXPECT_TRUE(doc->GetPathName().isEmpty());
-
-    EXPECT_EQ(ours->title, asked->title);
-    EXPECT_EQ(ours->text, asked->text);
-    EXPECT_EQ(ours->icon, asked->icon);
-    EXPECT_EQ(ours->buttons, asked->buttons);
-    EXPECT_EQ(ours->defaultButton, asked->defaultButton);
-    EXPECT_EQ(ours->buttonTexts, asked->buttonTexts);
     // In Russian, as the rest of the interface.
-    EXPECT_EQ(ours->text, QStringLiteral("old.dmp уже существует.\nЗаменить его?"));
-    EXPECT_EQ(ours->buttonTexts, QStringList({"&Да", "&Нет"}));
-    EXPECT_EQ(ours->defaultButton, QMessageBox::No);
+    EXPECT_EQ(asked->text, QStringLiteral("old.dmp уже существует.\nЗаменить его?"));
+    EXPECT_EQ(asked->buttonTexts, QStringList({"&Да", "&Нет"}));
+    EXPECT_EQ(asked->defaultButton, QMessageBox::No);
 }
 
 // A document without a file opens the dialog in the folder of the last document opened or saved,
@@ -595,26 +765,50 @@ TEST_F(RealFileDialog, NewDocumentsDialogOpensInTheLastDocumentsFolder)
     EXPECT_NE(folder, path("sites"));
 }
 
-// The dialog's list formats sizes and dates the Russian way, as the rest of the interface.
+// The dialog's list speaks Russian: sizes with the word in its right form, dates the Russian way,
+// folders as "Папка", and the program's files by the names of their types.
 TEST_F(RealFileDialog, FileListSpeaksRussian)
 {
     startedApp();
-    const QString file = path("sizes.dmp");
-    writeFile(file, QByteArray(2048, '\0'));
-    writeFile(path("small.dmp"), QByteArray(78, '\0'));
-    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", file);
+    const struct {
+        const char* name;
+        int size;
+        const char* shown;
+    } sizes[] = {
+        {"0.dmp", 0, "0 байт"},       {"1.dmp", 1, "1 байт"},         {"2.dmp", 2, "2 байта"},
+        {"4.dmp", 4, "4 байта"},      {"5.dmp", 5, "5 байт"},         {"11.dmp", 11, "11 байт"},
+        {"12.dmp", 12, "12 байт"},    {"21.dmp", 21, "21 байт"},      {"22.dmp", 22, "22 байта"},
+        {"78.dmp", 78, "78 байт"},    {"112.dmp", 112, "112 байт"},   {"1023.tsl", 1023, "1\u00a0023 байта"},
+        {"2048.dmp", 2048, "2,00 кБ"},
+    };
+    for (const auto& c : sizes)
+        writeFile(path(QString::fromUtf8(c.name)), QByteArray(c.size, '1'));
+    writeFile(path("UPPER.DMP"), QByteArray(256, '\0'));
+    QDir(m_dir.path()).mkdir(QStringLiteral("папка.dmp"));
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("2048.dmp"));
+    const QString image = QStringLiteral("Файлы дампа карты памяти");
+    const QString set = QStringLiteral("Файлы набора параметров устройств");
     dialogs->push([&](QDialog* d) {
         auto* dialog = qobject_cast<QFileDialog*>(d);
         ASSERT_NE(dialog, nullptr);
         dialog->setViewMode(QFileDialog::Detail);
-        EXPECT_EQ(listed(dialog, QStringLiteral("sizes.dmp"), 1), QStringLiteral("2,00 кБ"));
-        EXPECT_EQ(listed(dialog, QStringLiteral("small.dmp"), 1), QStringLiteral("78 байты"));
-        EXPECT_EQ(listed(dialog, QStringLiteral("sizes.dmp"), 3),
-                  QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
-        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("save-as-dialog-list.png")));
+        for (const auto& c : sizes)
+            EXPECT_EQ(listed(dialog, QString::fromUtf8(c.name), 1).toStdString(), c.shown);
+        EXPECT_EQ(listed(dialog, QStringLiteral("2048.dmp"), 3),
+                  QFileInfo(path("2048.dmp")).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+        EXPECT_EQ(listed(dialog, QStringLiteral("папка.dmp"), 2), QStringLiteral("Папка"));
+        EXPECT_EQ(listed(dialog, QStringLiteral("78.dmp"), 2), image);
+        EXPECT_EQ(listed(dialog, QStringLiteral("UPPER.DMP"), 2), image);
+        EXPECT_EQ(listed(dialog, QStringLiteral("1023.tsl"), 2), set);
+        // Every column whole in the picture.
+        dialog->resize(900, 480);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        for (int column = 1; view && column < view->model()->columnCount(); ++column)
+            view->resizeColumnToContents(column);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-list.png")));
         dialog->reject();
     });
-    EXPECT_FALSE(mainDoc()->DoSave(QString()));
+    EXPECT_FALSE(app->OnFileOpen());
 }
 
 TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
