@@ -1318,19 +1318,22 @@ TEST_F(HostApp, FrameFitsItsScreen)
         const int viewHeight = frame->GetFormView()->height();
         const int wanted = c.viewHeight > 0 ? c.viewHeight : TTarselSAView_::ControlHeight;
         EXPECT_GT(notes->height(), notes->minimumHeight()) << what;
-        if (viewHeight < wanted)
+        if (viewHeight < wanted) {
             EXPECT_LE(notesLines, TMainFrame_::NotesLinesKept) << what << ": the form pane " << viewHeight;
-        else
+        } else {
             EXPECT_EQ(viewHeight, wanted) << what;
-        if (c.viewHeight == TTarselSAView_::ControlHeight && available.height() >= 1024)
+        }
+        if (c.viewHeight == TTarselSAView_::ControlHeight && available.height() >= 1024) {
             EXPECT_EQ(viewHeight, TTarselSAView_::ControlHeight) << what << ": the whole form";
+        }
         const bool narrow = available.width() < TTarselSAView_::ControlWidth;
         if (narrow || viewHeight >= TTarselSAView_::ControlHeight) {
             EXPECT_EQ(frame->GetFormView()->verticalScrollBar()->isVisible(), narrow) << what;
             EXPECT_EQ(frame->GetFormView()->horizontalScrollBar()->isVisible(), narrow) << what;
         }
-        if (c.picture)
+        if (c.picture) {
             EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QString::fromLatin1(c.picture).arg(screen)));
+        }
         app.reset();
         flushEvents();
     }
