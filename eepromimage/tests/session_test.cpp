@@ -412,6 +412,32 @@ TEST_F(Session, AQueuedCopysLateReplyIsNeverTakenByTheNextCommand)
     }
 }
 
+// The copies of a retried read cannot be accounted for while the programmer does not answer the
+// version request: the next read fails without being sent. The copies stay owed: the read after
+// it accounts for them first, then goes.
+TEST_F(Session, CopiesNotAccountedForFailTheNextCommand)
+{
+    progsim::Config config = deviceConfig(256, 0x07, 64);
+    config.faults.push_back(fault(progsim::Fault::Kind::Drop, "3:1"));     // the first read is sent twice
+    config.faults.push_back(fault(progsim::Fault::Kind::Drop, "1:10:1"));  // ten version requests after the first
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    std::unique_ptr<const TEEPROMSectorReply_> sector;
+    ASSERT_EQ(crashText([&] { sector = session.ReadSector(0, 64); }), "");
+    EXPECT_EQ(programmer.commands(3).size(), 2u);
+
+    EXPECT_EQ(crashText([&] { sector = session.ReadSector(64, 64); }), kNoReply);
+    EXPECT_EQ(programmer.commands(3).size(), 2u);
+    EXPECT_EQ(programmer.commands(1).size(), 1u + TProgrammatorSession_::max_num_Tries);
+
+    ASSERT_EQ(crashText([&] { sector = session.ReadSector(64, 64); }), "");
+    ASSERT_TRUE(sector);
+    EXPECT_EQ(programmer.commands(1).size(), 2u + TProgrammatorSession_::max_num_Tries);
+    const progsim::Bytes device = programmer.sim().device();
+    EXPECT_EQ(progsim::Bytes(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + sector->GetEEPROMSectorSize()),
+              progsim::Bytes(device.begin() + 64, device.begin() + 128));
+}
+
 // A NACK on all ten attempts: the status text, or the command's own text for a status outside
 // the table (a read fails on every status but NACK 5).
 TEST_F(Session, NackOnEveryAttempt)

@@ -1257,6 +1257,55 @@ TEST_F(HostApp, DraggedSplitterBarSetsTheFormPanesHeight)
     EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-bar-dragged.png")));
 }
 
+// Every way a registry file can be unusable is told in the user's words, with its line.
+TEST(HostHelpers, RegistryDamageMessage)
+{
+    platform::reg::ScopedTestRegistry registry;
+    const QString file = QString::fromStdString(registry.path());
+    const QByteArray section = "[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Ports]\n";
+    const struct {
+        QByteArray text;
+        int line;
+        const char* fault;
+    } cases[] = {
+        {"[HKEY_CURRENT_USER\\A\n", 1, "заголовок раздела не закрыт скобкой \"]\""},
+        {"[HKEY_ELSEWHERE\\A]\n", 1, "неизвестный корневой раздел \"HKEY_ELSEWHERE\""},
+        {"[HKEY_CURRENT_USER\\A\\\\B]\n", 1, "пустое имя раздела в пути (два знака \"\\\" подряд или один в конце)"},
+        {"[HKEY_CURRENT_USER\\A\x01]\n", 1, "управляющий символ в имени раздела"},
+        {"[HKEY_CURRENT_USER\\\xff]\n", 1, "имя раздела не в кодировке UTF-8"},
+        {"just text\n", 1, "строка не является ни заголовком раздела, ни значением"},
+        {"\"COM5\"=\"/dev/ttyUSB0\"\n", 1, "значение стоит до первого заголовка раздела"},
+        {section + "\"COM5\"=\"\\q\"\n", 2, "недопустимая последовательность \"\\q\" в кавычках"},
+        {section + "\"COM5\"=\"\\x4\"\n", 2, "после \"\\x\" нужны две шестнадцатеричные цифры"},
+        {section + "\"COM5\"=\"/dev/ttyUSB0\n", 2, "нет закрывающей кавычки"},
+        {section + "\"\xff\"=\"a\"\n", 2, "имя значения не в кодировке UTF-8"},
+        {section + "\"COM5\" \"a\"\n", 2, "после имени значения нет знака \"=\""},
+        {section + "\"COM5\"=dword:xyz\n", 2, "после \"dword:\" нужны от одной до восьми шестнадцатеричных цифр"},
+        {section + "\"COM5\"=\n", 2, "после \"=\" нет ни текста в кавычках, ни числа \"dword:\""},
+        {section + "\"COM5\"=\"a\" b\n", 2, "лишний текст после значения"},
+        {section + "\"COM5\"=\"a\"\n\"com5\"=\"b\"\n", 3, "значение \"com5\" задано в разделе дважды"},
+        {section + "@=\"a\"\n@=\"b\"\n", 3, "значение по умолчанию (@) задано в разделе дважды"},
+    };
+    for (const auto& c : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(c.text), c.text.size());
+        out.close();
+        const QString message = tarselsa::RegistryDamageMessage();
+        const QString expected = QStringLiteral("Файл реестра программы повреждён:\n%1\nСтрока %2: %3.")
+                                     .arg(file)
+                                     .arg(c.line)
+                                     .arg(QString::fromUtf8(c.fault));
+        EXPECT_TRUE(message.startsWith(expected)) << c.text.toStdString() << ":\n" << message.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    EXPECT_TRUE(tarselsa::RegistryDamageMessage().startsWith(
+        QStringLiteral("Реестр программы не прочитан:\n%1\nЭто не обычный файл").arg(file)));
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_EQ(tarselsa::RegistryDamageMessage(), QString());
+}
+
 TEST(HostHelpers, SplitterPaneHeights)
 {
     const struct {
