@@ -127,6 +127,8 @@ public:
     TTarselSADocTemplate_();
 
     static const QStringList& FilterExtensions();  // ".dmp", ".tsl"
+    // The one of them the path ends in, in any case; empty for none.
+    static QString FilterExtensionOf(const QString& path);
     // How well a path fits; an open document of that path comes back in `match`.
     TConfidence_ MatchDocType(const QString& path, TTarselSADoc_*& match) const;
 
