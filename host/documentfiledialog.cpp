@@ -61,6 +61,8 @@ public:
     explicit TFileDialog_(const TTarselSADocManager_::TFileNameRequest_& request)
         : QFileDialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle), m_request(request)
     {
+        // A desktop's own dialog (GTK) has none of the children the set-up below works on.
+        setOption(QFileDialog::DontUseNativeDialog);
         QStringList filters;
         for (const QString& name : request.filters) {
             const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")

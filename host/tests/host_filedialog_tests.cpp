@@ -6,13 +6,16 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
 #include <QTest>
 
+#include "host/resource.h"
 #include "host/settings.h"
 #include "platform/ui/render.h"
 
@@ -294,6 +297,52 @@ protected:
         return {};
     }
 };
+
+// Qt's own widget dialog, whatever the desktop offers: the type list, the name edit and the list
+// the program works on are there, in the open dialog as in the save dialog.
+TEST_F(RealFileDialog, IsQtsWidgetDialog)
+{
+    startedApp();
+    for (const int command : {tarselsa::ID_FILE_OPEN, tarselsa::ID_FILE_SAVE_AS}) {
+        SCOPED_TRACE(command);
+        bool shown = false;
+        dialogs->push([&](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr) << "expected the file dialog";
+            shown = true;
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            for (const char* name : {"fileTypeCombo", "fileNameEdit", "treeView", "buttonBox"})
+                EXPECT_NE(dialog->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+            dialog->reject();
+        });
+        mainFrame()->Action(command)->trigger();
+        EXPECT_TRUE(shown);
+    }
+}
+
+// A desktop theme that brings a dialog of its own (GTK) changes nothing: the real-dialog tests run
+// again under it, when it is installed and has a display to start on.
+TEST_F(RealFileDialog, UnderAThemeWithItsOwnDialog)
+{
+    if (qEnvironmentVariableIsSet("TARSELSA_THEME_TEST_CHILD"))
+        return;
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqgtk3.so");
+    if (!QFile::exists(plugin))
+        GTEST_SKIP() << "no gtk3 platform theme";
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "the gtk3 platform theme needs a display";
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+    env.insert(QStringLiteral("TARSELSA_THEME_TEST_CHILD"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RealFileDialog.*")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]"))) << output.toStdString();
+}
 
 // Whatever type is chosen and whatever is typed, the file has the form its name says; a name
 // without .dmp or .tsl (in any case) takes the chosen type's extension, and replacing a file of
