@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QTreeView>
 
 #include "host/mainframe.h"
 #include "host/resource.h"
@@ -85,6 +89,7 @@ public:
         if (!request.proposedName.isEmpty())
             selectFile(proposed.fileName());
         keepTypedNamesOnTypeChange();
+        keepColumnsReadable();
     }
 
     // The name as typed or picked and the filter chosen.
@@ -129,7 +134,74 @@ private:
         });
     }
 
+    // Qt's list opens with widths of its own or of the last dialog, which cut sizes, types and
+    // dates, and widening the dialog widened the date column alone. Here the size and date columns
+    // take their texts' width, and so do the name and type columns where the list has room for
+    // them; where it has not, the type gives way first and the name keeps at least half of what is
+    // left. Width to spare goes to the name column. The columns are fitted again when the list's
+    // rows or width change; the user may still drag them.
+    void keepColumnsReadable()
+    {
+        m_list = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!m_list || !m_list->model())
+            return;
+        m_list->header()->setStretchLastSection(false);
+        m_list->header()->setSectionResizeMode(QHeaderView::Interactive);
+        m_fit.setSingleShot(true);
+        m_fit.setInterval(0);
+        connect(&m_fit, &QTimer::timeout, this, [this] { fitColumns(); });
+        const auto refit = [this] { m_fit.start(); };
+        const QAbstractItemModel* model = m_list->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, refit);
+        connect(model, &QAbstractItemModel::dataChanged, this, refit);
+        connect(model, &QAbstractItemModel::layoutChanged, this, refit);
+        connect(model, &QAbstractItemModel::modelReset, this, refit);
+        m_list->viewport()->installEventFilter(this);
+        fitColumns();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                m_fit.start();
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+    void fitColumns()
+    {
+        QHeaderView* header = m_list->header();
+        if (header->count() <= kDateColumn)
+            return;
+        int wanted[kDateColumn + 1] = {};
+        for (int column = 0; column <= kDateColumn; ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            m_list->resizeColumnToContents(column);
+            wanted[column] = header->sectionSize(column);
+        }
+        const int least = header->minimumSectionSize();
+        const int rest = m_list->viewport()->width() - wanted[kSizeColumn] - wanted[kDateColumn];
+        int name = wanted[kNameColumn], type = wanted[kTypeColumn];
+        if (name + type <= rest) {
+            name = rest - type;
+        } else {
+            name = std::max(least, std::min(name, std::max(rest - type, rest / 2)));
+            if (!header->isSectionHidden(kTypeColumn))
+                type = std::max(least, std::min(type, rest - name));
+        }
+        header->resizeSection(kNameColumn, name);
+        header->resizeSection(kTypeColumn, type);
+    }
+
+    // Columns of the file list.
+    static constexpr int kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
+
     const TTarselSADocManager_::TFileNameRequest_& m_request;
+    QTreeView* m_list = nullptr;
+    QTimer m_fit;
 };
 
 }  // namespace

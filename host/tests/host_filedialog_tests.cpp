@@ -6,11 +6,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QTest>
@@ -647,4 +649,68 @@ TEST_F(RealFileDialog, FileListSpeaksRussian)
         dialog->reject();
     });
     EXPECT_FALSE(app->OnFileOpen());
+}
+
+// At the dialog's size the list shows every size, type and date in full when it has room for them
+// (the type of .tsl files needs a wider dialog), and widening the dialog widens the name column.
+TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
+{
+    startedApp();
+    writeFile(path("78.dmp"), QByteArray(78, '1'));
+    writeFile(path("753.dmp"), QByteArray(753, '1'));
+    writeFile(path("1023.dmp"), QByteArray(1023, '1'));
+    QDir(m_dir.path()).mkdir(QStringLiteral("sub.dmp"));
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("78.dmp"));
+    bool shown = false;
+    dialogs->push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->resize(636, 412);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        // What is cut or out of sight in the list, once its four rows are in; empty when nothing.
+        const auto cut = [&] {
+            const QModelIndex root = view->rootIndex();
+            if (view->model()->rowCount(root) < 4)
+                return QStringLiteral("rows missing");
+            QString faults;
+            for (int row = 0; row < 4; ++row) {
+                for (int column = 1; column < 4; ++column) {
+                    const QModelIndex index = view->model()->index(row, column, root);
+                    const QString text = index.data().toString();
+                    const QRect cell = view->visualRect(index);
+                    if (cell.width() < view->fontMetrics().horizontalAdvance(text) + 2 * margin ||
+                        cell.right() >= view->viewport()->width())
+                        faults += QStringLiteral("\"%1\" in %2 pixels at %3; ").arg(text).arg(cell.width()).arg(cell.x());
+                }
+            }
+            return faults;
+        };
+        QString faults = cut();
+        for (int wait = 0; wait < 100 && !faults.isEmpty(); ++wait) {
+            QTest::qWait(20);
+            faults = cut();
+        }
+        EXPECT_EQ(faults.toStdString(), "");
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-columns.png")));
+
+        QHeaderView* header = view->header();
+        const int name = header->sectionSize(0), listWidth = view->viewport()->width();
+        const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
+        dialog->resize(900, 412);
+        const int wider = view->viewport()->width() - listWidth;
+        EXPECT_GT(wider, 200);
+        for (int wait = 0; wait < 100 && header->sectionSize(0) != name + wider; ++wait)
+            QTest::qWait(20);
+        EXPECT_EQ(header->sectionSize(0), name + wider);
+        EXPECT_EQ(header->sectionSize(1), others[0]);
+        EXPECT_EQ(header->sectionSize(2), others[1]);
+        EXPECT_EQ(header->sectionSize(3), others[2]);
+        dialog->reject();
+    });
+    EXPECT_FALSE(app->OnFileOpen());
+    EXPECT_TRUE(shown);
 }
