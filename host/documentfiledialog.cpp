@@ -100,12 +100,18 @@ public:
     }
 
     // Saving, a file the save would replace is asked about first; "No" leaves the dialog open
-    // with the name as typed.
+    // with the name as typed. A folder of the name the save writes is said to be one, and the
+    // dialog stays open as well.
     void accept() override
     {
         const auto chosen = Chosen();
         if (acceptMode() == AcceptSave && !chosen.path.isEmpty() && !QFileInfo(chosen.path).isDir()) {
             const QString target = TTarselSADocManager_::SavePath(chosen);
+            if (QFileInfo(target).isDir()) {
+                messageBox(this, text::FolderNotFile.arg(QFileInfo(target).fileName()), windowTitle(), Icon::Warning,
+                           Buttons::Ok);
+                return;
+            }
             if (QFileInfo::exists(target) &&
                 messageBox(this, text::ReplaceFile.arg(QFileInfo(target).fileName()), windowTitle(), Icon::Warning,
                            Buttons::YesNoDefaultNo) != Answer::Yes)

@@ -520,6 +520,53 @@ TEST_F(RealFileDialog, ReplaceQuestionOnlyAboutTheFileWritten)
     EXPECT_EQ(readFile(path("noext")), other);
 }
 
+// A name the extension makes a folder's is never offered for replacing: the dialog says it is a
+// folder and stays open with the name as typed; another name is saved from it.
+TEST_F(RealFileDialog, AFolderIsNotOfferedForReplacing)
+{
+    startedApp();
+    TTarselSADoc_* doc = mainDoc();
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("earlier.dmp"));
+    const struct {
+        int type;  // 0 .dmp, 1 .tsl
+        const char* folder;
+        const char* saved;
+    } cases[] = {
+        {0, "sub.dmp", "other.dmp"},
+        {1, "sub.tsl", "other.tsl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(QString::fromLatin1(c.folder)));
+        boxes->clear();
+        boxes->expect(Answer::Ok, QStringLiteral("%1 — это папка.\nВведите другое имя файла.").arg(c.folder));
+        bool stayed = false;
+        QString nameAfter;
+        const int type = c.type;
+        dialogs->push([&, type](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr) << "expected the file dialog";
+            chooseType(dialog, type);
+            typeName(dialog, QStringLiteral("sub"));
+            EXPECT_FALSE(pressSave(dialog, QStringLiteral("unexpected-question.png")));
+            stayed = dialog->isVisible();
+            nameAfter = nameEdit(dialog)->text();
+            typeName(dialog, QStringLiteral("other"));
+            EXPECT_FALSE(pressSave(dialog, QStringLiteral("unexpected-question.png")));
+        });
+        ASSERT_TRUE(doc->DoSave(QString()));
+        ASSERT_EQ(boxes->boxes().size(), 1u);
+        EXPECT_EQ(boxes->boxes()[0].caption, QStringLiteral("Сохранить как"));
+        EXPECT_EQ(boxes->boxes()[0].icon, platform::ui::Icon::Warning);
+        EXPECT_EQ(boxes->boxes()[0].buttons, platform::ui::Buttons::Ok);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(nameAfter, QStringLiteral("sub"));
+        EXPECT_EQ(doc->GetPathName(), path(QString::fromLatin1(c.saved)));
+        expectSavedAs(path(QString::fromLatin1(c.saved)), c.type == 0);
+        EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(c.folder))).isDir());
+    }
+}
+
 // The program's question before a file is replaced is the one Qt's dialog asks of its own: the
 // same caption, text, icon and buttons, in Russian; for a name typed in full as for one the
 // extension is added to.
