@@ -328,10 +328,13 @@ void TTarselSADoc_::SaveLastDocumentSettings(const QString& path, const QString&
 bool TTarselSADoc_::OnOpenDocument(const QString& path)
 {
     bool ok = false;
+    m_fileUnreadable = true;
     if (hasExtension(path, ".dmp")) {
-        ok = ReadDumpFile(path, false) && ChooseDeviceAndInit(chooseAfterRead);
+        m_fileUnreadable = !ReadDumpFile(path, false);
+        ok = !m_fileUnreadable && ChooseDeviceAndInit(chooseAfterRead);
     } else if (hasExtension(path, ".tsl")) {
-        ok = LoadParamVaultFile(path, false) && ChooseDeviceAndInit(chooseAfterParamVault);
+        m_fileUnreadable = !LoadParamVaultFile(path, false);
+        ok = !m_fileUnreadable && ChooseDeviceAndInit(chooseAfterParamVault);
     } else {
         messageBox(frameOf(this), text::OpenExtensionError + extensionOf(path) + QStringLiteral("!"), text::AppTitle,
                    Icon::Error, Buttons::Ok);
@@ -556,8 +559,10 @@ TMainFrame_* TTarselSADocTemplate_::OpenFrameForDocument(std::unique_ptr<TTarsel
     return CreateAndShowFrame(std::move(doc), QString());
 }
 
-TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path)
+TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path, bool* fileUnreadable)
 {
+    if (fileUnreadable)
+        *fileUnreadable = false;
     TTarselSADoc_* open = nullptr;
     if (MatchDocType(path, open) == yesAlreadyOpen) {
         if (open->IsModified()) {
@@ -572,8 +577,11 @@ TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path)
         return open;
     }
     auto doc = CreateNewDocument();
-    if (!doc->OnOpenDocument(path))
+    if (!doc->OnOpenDocument(path)) {
+        if (fileUnreadable)
+            *fileUnreadable = doc->FileUnreadable();
         return nullptr;
+    }
     TMainFrame_* frame = CreateAndShowFrame(std::move(doc), path);
     return frame ? frame->GetDocument() : nullptr;
 }

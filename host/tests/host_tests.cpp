@@ -232,6 +232,48 @@ TEST_F(HostApp, DumpSaveAndReopen)
     EXPECT_EQ(app->Frames().size(), 2u);
 }
 
+// A recent file chosen from the file menu stays in the list when the user cancels its open (the
+// device list); it goes only when the file cannot be opened: missing or not a document.
+TEST_F(HostApp, RecentFileStaysWhenItsOpenIsCancelled)
+{
+    startedApp();
+    ASSERT_TRUE(mainDoc()->DoSave(path("saved.dmp")));
+    ASSERT_TRUE(mainDoc()->DoSave(path("saved.tsl")));
+    ASSERT_TRUE(QFile::copy(path("saved.dmp"), path("kept.dmp")));
+    ASSERT_TRUE(QFile::copy(path("saved.tsl"), path("kept.tsl")));
+    writeFile(path("note.txt"), "x");
+    const struct {
+        const char* name;
+        bool cancelled;  // the device list is cancelled, else a message box reports the file
+        bool kept;
+    } cases[] = {
+        {"kept.dmp", true, true},
+        {"kept.tsl", true, true},
+        {"gone.dmp", false, false},
+        {"note.txt", false, false},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        SCOPED_TRACE(c.name);
+        app->RecentFiles().Add(file);
+        if (c.cancelled)
+            cancelNextDialog();
+        else
+            boxes->expect(Answer::Ok);
+        QMenu* fileMenu = mainFrame()->RecentFilesMenu();
+        emit fileMenu->aboutToShow();
+        QAction* entry = nullptr;
+        for (QAction* a : fileMenu->actions())
+            if (a->text() == QStringLiteral("&1 ") + file)
+                entry = a;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        flushEvents();
+        EXPECT_EQ(app->RecentFiles().Files().contains(file), c.kept);
+        EXPECT_EQ(app->Frames().size(), 1u);
+    }
+}
+
 TEST_F(HostApp, UnknownExtensionsOnOpenAndSave)
 {
     startedApp();
