@@ -101,6 +101,8 @@ inline const QString SaveAsTitle = QStringLiteral("Сохранить как");
 // The file dialog's own question for a file that exists (Qt's Russian translation), asked again
 // when the program adds the extension to the name typed.
 inline const QString ReplaceFile = QStringLiteral("%1 уже существует.\nЗаменить его?");
+// A name the extension makes a folder's: the dialog stays open.
+inline const QString FolderNotFile = QStringLiteral("%1 — это папка.\nВведите другое имя файла.");
 inline const QString NoTemplates = QStringLiteral(
     "Окно шаблонов кодов событий недоступно: компонент \"EventCodeAtlas\" не установлен.");
 inline const QString TemplatesFailed = QStringLiteral("Не удалось показать окно шаблонов кодов событий.");

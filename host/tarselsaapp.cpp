@@ -293,11 +293,13 @@ bool TTarselSAApp_::OnFileOpen()
     return path && OpenDocumentFile(*path) != nullptr;
 }
 
-TTarselSADoc_* TTarselSAApp_::OpenDocumentFile(const QString& path)
+TTarselSADoc_* TTarselSAApp_::OpenDocumentFile(const QString& path, bool* fileUnreadable)
 {
+    if (fileUnreadable)
+        *fileUnreadable = false;
     if (RefuseWhileTransferring())
         return nullptr;
-    return m_template ? m_template->OpenDocumentFile(path) : nullptr;
+    return m_template ? m_template->OpenDocumentFile(path, fileUnreadable) : nullptr;
 }
 
 void TTarselSAApp_::OnOpenRecentFile(int index)
@@ -307,8 +309,12 @@ void TTarselSAApp_::OnOpenRecentFile(int index)
     const QString path = m_recentFiles.Files().value(index);
     if (path.isEmpty())
         return;
-    if (!OpenDocumentFile(path))
-        m_recentFiles.Remove(index);
+    // A cancelled open keeps the entry; a file that cannot be read leaves the list.
+    bool unreadable = false;
+    if (!OpenDocumentFile(path, &unreadable) && unreadable) {
+        if (const qsizetype at = m_recentFiles.Files().indexOf(path); at >= 0)
+            m_recentFiles.Remove(static_cast<int>(at));
+    }
 }
 
 bool TTarselSAApp_::ReadFromDevice(int mode)

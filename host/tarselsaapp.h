@@ -74,8 +74,9 @@ public:
     // --- commands ---
     bool OnFileNew();
     bool OnFileOpen();
-    // Opens a path as a document (the same path reloads); null on failure.
-    TTarselSADoc_* OpenDocumentFile(const QString& path);
+    // Opens a path as a document (the same path reloads); null on failure, with `fileUnreadable`
+    // set when the file itself could not be read.
+    TTarselSADoc_* OpenDocumentFile(const QString& path, bool* fileUnreadable = nullptr);
     bool OnReadFromDevice() { return ReadFromDevice(1); }
     bool OnReadFromProgrammator() { return ReadFromDevice(0); }
     bool ReadFromDevice(int mode);

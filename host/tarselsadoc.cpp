@@ -1,17 +1,14 @@
 #include "host/tarselsadoc.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include "eepromimage/archive.h"
 #include "eepromimage/programmatorsession.h"
+#include "host/documentfiledialog.h"
 #include "host/mainframe.h"
 #include "host/resource.h"
 #include "host/selectdevicedlg.h"
@@ -23,7 +20,6 @@
 #include "platform/com/runtime.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/language.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/waitcursor.h"
 
@@ -332,10 +328,13 @@ void TTarselSADoc_::SaveLastDocumentSettings(const QString& path, const QString&
 bool TTarselSADoc_::OnOpenDocument(const QString& path)
 {
     bool ok = false;
+    m_fileUnreadable = true;
     if (hasExtension(path, ".dmp")) {
-        ok = ReadDumpFile(path, false) && ChooseDeviceAndInit(chooseAfterRead);
+        m_fileUnreadable = !ReadDumpFile(path, false);
+        ok = !m_fileUnreadable && ChooseDeviceAndInit(chooseAfterRead);
     } else if (hasExtension(path, ".tsl")) {
-        ok = LoadParamVaultFile(path, false) && ChooseDeviceAndInit(chooseAfterParamVault);
+        m_fileUnreadable = !LoadParamVaultFile(path, false);
+        ok = !m_fileUnreadable && ChooseDeviceAndInit(chooseAfterParamVault);
     } else {
         messageBox(frameOf(this), text::OpenExtensionError + extensionOf(path) + QStringLiteral("!"), text::AppTitle,
                    Icon::Error, Buttons::Ok);
@@ -497,6 +496,11 @@ const QStringList& TTarselSADocTemplate_::FilterExtensions()
     return extensions;
 }
 
+QString TTarselSADocTemplate_::FilterExtensionOf(const QString& path)
+{
+    return filterExtensionOf(path);
+}
+
 bool TTarselSADocTemplate_::SamePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -555,8 +559,10 @@ TMainFrame_* TTarselSADocTemplate_::OpenFrameForDocument(std::unique_ptr<TTarsel
     return CreateAndShowFrame(std::move(doc), QString());
 }
 
-TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path)
+TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path, bool* fileUnreadable)
 {
+    if (fileUnreadable)
+        *fileUnreadable = false;
     TTarselSADoc_* open = nullptr;
     if (MatchDocType(path, open) == yesAlreadyOpen) {
         if (open->IsModified()) {
@@ -571,8 +577,11 @@ TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path)
         return open;
     }
     auto doc = CreateNewDocument();
-    if (!doc->OnOpenDocument(path))
+    if (!doc->OnOpenDocument(path)) {
+        if (fileUnreadable)
+            *fileUnreadable = doc->FileUnreadable();
         return nullptr;
+    }
     TMainFrame_* frame = CreateAndShowFrame(std::move(doc), path);
     return frame ? frame->GetDocument() : nullptr;
 }
@@ -597,127 +606,6 @@ TTarselSADocManager_::TFileNameHook_& fileNameHook()
     static TTarselSADocManager_::TFileNameHook_ hook;
     return hook;
 }
-
-QWidget* dialogParent()
-{
-    QWidget* parent = QApplication::activeWindow();
-    if (auto* app = TTarselSAApp_::Instance(); !parent && app)
-        parent = app->GetMainWindow();
-    return parent;
-}
-
-// A filter's name without the pattern lists in brackets at its end: what is left whether a
-// dialog shows or gives back a filter with its patterns, with some of them or without them.
-QString bareFilterName(QString filter)
-{
-    filter = filter.simplified();
-    while (filter.endsWith(u')')) {
-        const qsizetype open = filter.lastIndexOf(u'(');
-        if (open < 0)
-            break;
-        filter = filter.left(open).simplified();
-    }
-    return filter;
-}
-
-// The index of the filter the dialog names as selected; `fallback` when it names none of them.
-int filterIndexOf(const QString& selected, const QStringList& filters, int fallback)
-{
-    const QString bare = bareFilterName(selected);
-    for (qsizetype i = 0; i < filters.size(); ++i)
-        if (bareFilterName(filters[i]) == bare)
-            return static_cast<int>(i);
-    return fallback;
-}
-
-// The program's open and save dialog. It shows each filter's name as it stands; the patterns it
-// filters by follow hidden.
-class TFileDialog_ final : public QFileDialog {
-public:
-    explicit TFileDialog_(const TTarselSADocManager_::TFileNameRequest_& request)
-        : QFileDialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle), m_request(request)
-    {
-        QStringList filters;
-        for (const QString& name : request.filters) {
-            const QString patterns = name == text::FilterName  ? QStringLiteral("*.dmp *.tsl")
-                                     : name == text::DumpFilter ? QStringLiteral("*.dmp")
-                                                                : QStringLiteral("*.tsl");
-            filters << name + QStringLiteral(" (") + patterns + u')';
-        }
-        const QFileInfo proposed(QDir(request.folder).filePath(request.proposedName));
-        setDirectory(request.proposedName.isEmpty() ? request.folder : proposed.absolutePath());
-        setNameFilters(filters);
-        platform::ui::formatFileListInDefaultLocale(
-            this, {{QStringLiteral("dmp"), bareFilterName(text::DumpFilter)},
-                   {QStringLiteral("tsl"), bareFilterName(text::ParamFilter)}});
-        setOption(QFileDialog::HideNameFilterDetails);
-        // The question before a file is replaced is asked in accept(), about the file written.
-        setOption(QFileDialog::DontConfirmOverwrite);
-        setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        selectNameFilter(filters.value(request.filterIndex));
-        if (!request.proposedName.isEmpty())
-            selectFile(proposed.fileName());
-        keepTypedNamesOnTypeChange();
-    }
-
-    // The name as typed or picked and the filter chosen.
-    TTarselSADocManager_::TFileNameAnswer_ Chosen() const
-    {
-        return {selectedFiles().value(0),
-                filterIndexOf(selectedNameFilter(), m_request.filters, m_request.filterIndex)};
-    }
-
-    // Saving, a file the save would replace is asked about first; "No" leaves the dialog open
-    // with the name as typed.
-    void accept() override
-    {
-        const auto chosen = Chosen();
-        if (acceptMode() == AcceptSave && !chosen.path.isEmpty() && !QFileInfo(chosen.path).isDir()) {
-            const QString target = TTarselSADocManager_::SavePath(chosen);
-            if (QFileInfo::exists(target) &&
-                messageBox(this, text::ReplaceFile.arg(QFileInfo(target).fileName()), windowTitle(), Icon::Warning,
-                           Buttons::YesNoDefaultNo) != Answer::Yes)
-                return;
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    // When the type changes, Qt's dialog writes its extension over whatever follows the name's
-    // last dot ("obj 1.5" became "obj 1.tsl", "ул.Ленина 5" "ул.dmp"). Only a name ending in one
-    // of the types' extensions switches it here; any other stays as typed, and the save adds the
-    // type's extension to it.
-    void keepTypedNamesOnTypeChange()
-    {
-        auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!types || !name)
-            return;
-        QObject::disconnect(types, &QComboBox::activated, this, nullptr);
-        connect(types, &QComboBox::activated, this, [this, name](int index) {
-            const QString typed = name->text();
-            selectNameFilter(nameFilters().value(index));
-            if (filterExtensionOf(typed).isEmpty() && name->text() != typed)
-                name->setText(typed);
-        });
-    }
-
-    const TTarselSADocManager_::TFileNameRequest_& m_request;
-};
-
-std::optional<TTarselSADocManager_::TFileNameAnswer_> runFileDialog(
-    const TTarselSADocManager_::TFileNameRequest_& request)
-{
-    TFileDialog_ dialog(request);
-    if (platform::ui::runModal(&dialog) != QDialog::Accepted)
-        return std::nullopt;
-    auto chosen = dialog.Chosen();
-    if (chosen.path.isEmpty())
-        return std::nullopt;
-    return chosen;
-}
-
 }  // namespace
 
 TTarselSADocManager_::TFileNameHook_ TTarselSADocManager_::SetFileNameHook(TFileNameHook_ hook)
@@ -771,7 +659,7 @@ std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const Q
     if (const auto& hook = fileNameHook())
         answer = hook(request);
     else
-        answer = runFileDialog(request);
+        answer = RunDocumentFileDialog(request);
     if (!answer || answer->path.isEmpty())
         return std::nullopt;
     return save ? SavePath(*answer) : answer->path;

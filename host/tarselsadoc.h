@@ -34,6 +34,9 @@ public:
     // Empties the path and clears the modified flag; true only when a control CLSID is set.
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
+    // After a failed OnOpenDocument: the file could not be read (missing, unreadable, not a
+    // document), rather than its open being cancelled.
+    bool FileUnreadable() const { return m_fileUnreadable; }
     virtual bool OnSaveDocument(const QString& path);
     // Hands the main-window role on when needed, then closes the frame (no save prompt).
     void OnCloseDocument();
@@ -114,6 +117,7 @@ private:
     bool m_eventCodeFormats = false;
     bool m_meNotesKey = false;
     bool m_modified = false;
+    bool m_fileUnreadable = false;
     QString m_pathName;
     QString m_title;
     std::vector<QPointer<QWidget>> m_views;
@@ -127,6 +131,8 @@ public:
     TTarselSADocTemplate_();
 
     static const QStringList& FilterExtensions();  // ".dmp", ".tsl"
+    // The one of them the path ends in, in any case; empty for none.
+    static QString FilterExtensionOf(const QString& path);
     // How well a path fits; an open document of that path comes back in `match`.
     TConfidence_ MatchDocType(const QString& path, TTarselSADoc_*& match) const;
 
@@ -135,8 +141,9 @@ public:
     // shown. Null (the document deleted) on failure.
     TMainFrame_* OpenFrameForDocument(std::unique_ptr<TTarselSADoc_> doc);
     // Opens a file in a new frame; an open document of that path is reloaded after the question
-    // and returned. Null on failure.
-    TTarselSADoc_* OpenDocumentFile(const QString& path);
+    // and returned. Null on failure; `fileUnreadable` then tells a file that could not be read
+    // from an open the user cancelled.
+    TTarselSADoc_* OpenDocumentFile(const QString& path, bool* fileUnreadable = nullptr);
     // Reloads an open document from its file in place.
     bool ReloadDocument(TTarselSADoc_* doc, const QString& path);
 

@@ -1,0 +1,263 @@
+// The main frame: the main-window role, its size on the screen, the splitter between the form and
+// the notes.
+#include "hostfixture.h"
+
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitterHandle>
+#include <QStatusBar>
+#include <QTest>
+
+#include "host/settings.h"
+#include "platform/ui/render.h"
+
+using namespace hosttest;
+using platform::ui::Answer;
+
+using HostApp = HostFixture;
+
+// ---- frames -----------------------------------------------------------------------------------
+
+TEST_F(HostApp, TwoFramesHandOverTheMainWindow)
+{
+    startedApp();
+    TMainFrame_* first = mainFrame();
+    chooseDevice(kTestDeviceTitle);
+    ASSERT_TRUE(app->OnFileNew());
+    ASSERT_EQ(app->Frames().size(), 2u);
+    TMainFrame_* second = app->Frames()[1];
+    EXPECT_EQ(mainFrame(), first);
+
+    first->resize(900, 700);
+    EXPECT_TRUE(first->close());
+    flushEvents();
+    EXPECT_EQ(mainFrame(), second);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", -1), -1);
+
+    second->resize(2000, 600);  // wider than allowed
+    EXPECT_EQ(second->width(), TMainFrame_::MaxWidth);
+    second->resize(800, 600);
+    EXPECT_TRUE(second->close());
+    flushEvents();
+    EXPECT_EQ(mainFrame(), nullptr);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameWidth", -1), 800);
+    EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialMainFrameHeight", -1), 600);
+    EXPECT_GT(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", -1), 0);
+}
+
+TEST_F(HostApp, ClosingAModifiedDocumentAsksToSave)
+{
+    startedApp();
+    mainDoc()->SetModifiedFlag(true);
+    boxes->expect(Answer::Cancel);
+    EXPECT_FALSE(mainFrame()->close());
+    EXPECT_EQ(app->Frames().size(), 1u);
+    boxes->expect(Answer::No);
+    EXPECT_TRUE(mainFrame()->close());
+    flushEvents();
+    EXPECT_TRUE(app->Frames().empty());
+}
+
+TEST_F(HostApp, AbsurdStoredSizesStillGiveAFrameThatPaints)
+{
+    // A hand-edited registry: a height of 2^31-1 made a frame taller than any window can be drawn.
+    for (const char* name : {"InitialMainFrameWidth", "InitialMainFrameHeight", "InitialTarselSAViewHeight"})
+        tarselsa::WriteProfileInt(tarselsa::kSettings, name, 0x7FFFFFFF);
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    frame->show();
+    flushEvents();
+    EXPECT_LE(frame->width(), TMainFrame_::MaxWidth);
+    EXPECT_TRUE(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
+    EXPECT_LT(frame->GetFormView()->height(), frame->height());
+    EXPECT_FALSE(frame->grab().isNull());
+}
+
+// The form pane opens at the stored view size (920 x 650 without one), whole, without a scroll
+// bar; the frame shrinks to fit it.
+TEST_F(HostApp, FormPaneOpensAtTheStoredViewSize)
+{
+    struct Case {
+        int width, height;  // stored; 0: none
+        QSize pane;
+    };
+    const Case cases[] = {
+        {0, 0, QSize(920, 650)},
+        {800, 500, QSize(800, 500)},
+        {2000, 650, QSize(TMainFrame_::MaxWidth, 650)},
+    };
+    for (const Case& c : cases) {
+        tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewWidth", c.width);
+        tarselsa::WriteProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", c.height);
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        frame->show();
+        flushEvents();
+        EXPECT_EQ(frame->GetFormView()->size(), c.pane) << c.width << "x" << c.height;
+        EXPECT_EQ(frame->width(), c.pane.width());
+        EXPECT_EQ(frame->height(), TMainFrame_::DefaultHeight);
+        if (c.pane.width() >= TTarselSAView_::ControlWidth && c.pane.height() >= TTarselSAView_::ControlHeight) {
+            EXPECT_FALSE(frame->GetFormView()->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(frame->GetFormView()->horizontalScrollBar()->isVisible());
+        }
+        EXPECT_GT(frame->GetNotesView()->height(), 0);
+        app.reset();
+        flushEvents();
+    }
+}
+
+TEST(HostHelpers, FrameSizeOnScreen)
+{
+    const QMargins none, decoration(4, 30, 4, 4);
+    const struct {
+        QSize stored;  // 0: none
+        QRect available;
+        QMargins margins;
+        QSize frame;
+    } cases[] = {
+        {{0, 0}, {0, 0, 800, 600}, none, {800, 600}},
+        {{0, 0}, {0, 0, 800, 600}, decoration, {792, 566}},
+        {{0, 0}, {0, 0, 1024, 768}, none, {957, 768}},
+        {{0, 0}, {0, 24, 1024, 744}, decoration, {957, 710}},
+        {{0, 0}, {0, 0, 1920, 1080}, decoration, {957, 768}},
+        {{0, 0}, {}, none, {957, 768}},  // no screen: no bound
+        // Stored sizes: kept when they fit, cut to the screen when not, never wider than 957.
+        {{700, 500}, {0, 0, 800, 600}, none, {700, 500}},
+        {{957, 2000}, {0, 0, 1920, 1080}, none, {957, 1080}},
+        {{2000, 400}, {0, 0, 1920, 1080}, none, {957, 400}},
+        {{957, 768}, {1920, 0, 800, 600}, none, {800, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMainFrame_::FrameSizeOnScreen(c.stored, c.available, c.margins), c.frame)
+            << c.stored.width() << "x" << c.stored.height() << " on " << c.available.width() << "x"
+            << c.available.height();
+}
+
+// The bar the user drags sets the form pane's height: a smaller frame then takes from the notes
+// pane first again, and a larger one gives its height back to the notes pane.
+TEST_F(HostApp, DraggedSplitterBarSetsTheFormPanesHeight)
+{
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    flushEvents();
+    TTarselSASplitterWnd_* splitter = frame->GetSplitter();
+    QWidget* view = frame->GetFormView();
+    ASSERT_EQ(view->height(), TTarselSAView_::ControlHeight);
+    QSplitterHandle* bar = splitter->handle(1);
+    const QPoint grip = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, grip - QPoint(0, 200));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(0, 200));
+    flushEvents();
+    const int dragged = view->height();
+    ASSERT_LT(dragged, TTarselSAView_::ControlHeight - 100);
+    for (const int height : {frame->height() - 150, frame->height() + 150}) {
+        frame->resize(frame->width(), height);
+        flushEvents();
+        EXPECT_EQ(view->height(), dragged) << "frame " << height;
+    }
+    EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-bar-dragged.png")));
+}
+
+TEST(HostHelpers, SplitterPaneHeights)
+{
+    const struct {
+        int total, upper, floor;
+        std::pair<int, int> panes;
+    } cases[] = {
+        {900, 650, 50, {650, 250}},  // room to spare: the lower pane takes it
+        {700, 650, 50, {650, 50}},
+        {600, 650, 50, {550, 50}},  // the lower pane is down to its floor: the upper one gives up
+        {30, 650, 50, {1, 29}},
+        {0, 650, 50, {1, 0}},
+        {600, 0, 50, {1, 599}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TTarselSASplitterWnd_::PaneHeights(c.total, c.upper, c.floor), c.panes)
+            << c.total << " " << c.upper << " " << c.floor;
+}
+
+// The frame fits the free area of its screen: here on the tests' desktop, then in child processes
+// on small screens, with no stored sizes, with stored sizes larger than the screen and with the
+// sizes a frame closed maximized on 1920 x 1080 leaves. On a small screen the notes pane gives up
+// height first, down to a few lines, then the form pane, which scrolls; the notes pane and the
+// status bar stay in sight. The form pane shows the whole form when the screen has room for it
+// beside a few lines of notes.
+TEST_F(HostApp, FrameFitsItsScreen)
+{
+    const bool child = qEnvironmentVariableIsSet("TARSELSA_SCREEN_TEST_CHILD");
+    const struct {
+        const char* what;
+        int frameWidth, frameHeight, viewHeight;  // stored; 0: none
+        const char* picture;
+    } cases[] = {
+        {"no stored sizes", 0, 0, 0, "main-frame-on-%1.png"},
+        {"stored larger", 957, 1400, 1300, nullptr},
+        {"closed maximized on 1920x1080", 957, 1050, TTarselSAView_::ControlHeight,
+         "main-frame-closed-maximized-on-%1.png"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [name, value] : {std::pair{"InitialMainFrameWidth", c.frameWidth},
+                                          std::pair{"InitialMainFrameHeight", c.frameHeight},
+                                          std::pair{"InitialTarselSAViewHeight", c.viewHeight}})
+            tarselsa::WriteProfileInt(tarselsa::kSettings, name, value);
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        flushEvents();
+        const QRect available = frame->screen()->availableGeometry();
+        const QString screen = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
+        const std::string what = screen.toStdString() + ", " + c.what;
+        EXPECT_TRUE(available.contains(frame->frameGeometry())) << what;
+        const QWidget* inSight[] = {frame->statusBar(), frame->GetNotesView()};
+        for (const QWidget* part : inSight) {
+            EXPECT_TRUE(part->isVisible()) << what;
+            EXPECT_GT(part->height(), 0) << what;
+            EXPECT_TRUE(frame->rect().contains(QRect(part->mapTo(frame, QPoint()), part->size()))) << what;
+        }
+        // The form pane keeps its stored height, or gives up only what a few lines of notes need.
+        const TNotesView_* notes = frame->GetNotesView();
+        const int notesLines = notes->viewport()->height() / notes->fontMetrics().lineSpacing();
+        const int viewHeight = frame->GetFormView()->height();
+        const int wanted = c.viewHeight > 0 ? c.viewHeight : TTarselSAView_::ControlHeight;
+        EXPECT_GT(notes->height(), notes->minimumHeight()) << what;
+        if (viewHeight < wanted) {
+            EXPECT_LE(notesLines, TMainFrame_::NotesLinesKept) << what << ": the form pane " << viewHeight;
+        } else {
+            EXPECT_EQ(viewHeight, wanted) << what;
+        }
+        if (c.viewHeight == TTarselSAView_::ControlHeight && available.height() >= 1024) {
+            EXPECT_EQ(viewHeight, TTarselSAView_::ControlHeight) << what << ": the whole form";
+        }
+        const bool narrow = available.width() < TTarselSAView_::ControlWidth;
+        if (narrow || viewHeight >= TTarselSAView_::ControlHeight) {
+            EXPECT_EQ(frame->GetFormView()->verticalScrollBar()->isVisible(), narrow) << what;
+            EXPECT_EQ(frame->GetFormView()->horizontalScrollBar()->isVisible(), narrow) << what;
+        }
+        if (c.picture) {
+            EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QString::fromLatin1(c.picture).arg(screen)));
+        }
+        app.reset();
+        flushEvents();
+    }
+    if (child)
+        return;
+
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
+        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
+        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Small", "width": %1, "height": %2}]})")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .toUtf8());
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        env.insert(QStringLiteral("TARSELSA_SCREEN_TEST_CHILD"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=HostApp.FrameFitsItsScreen")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    }
+}

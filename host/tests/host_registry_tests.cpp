@@ -1,0 +1,219 @@
+// A registry file that cannot be used, at start and in registration runs; registration.
+#include "hostfixture.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/settings.h"
+#include "platform/registry/testregistry.h"
+#include "platform/ui/render.h"
+
+using namespace hosttest;
+using platform::reg::Hive;
+using platform::reg::Registry;
+using platform::ui::Answer;
+
+using HostApp = HostFixture;
+
+// Every way a registry file can be unusable is told in the user's words, with its line.
+TEST(HostHelpers, RegistryDamageMessage)
+{
+    platform::reg::ScopedTestRegistry registry;
+    const QString file = QString::fromStdString(registry.path());
+    const QByteArray section = "[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Ports]\n";
+    const struct {
+        QByteArray text;
+        int line;
+        const char* fault;
+    } cases[] = {
+        {"[HKEY_CURRENT_USER\\A\n", 1, "заголовок раздела не закрыт скобкой \"]\""},
+        {"[HKEY_ELSEWHERE\\A]\n", 1, "неизвестный корневой раздел \"HKEY_ELSEWHERE\""},
+        {"[HKEY_CURRENT_USER\\A\\\\B]\n", 1, "пустое имя раздела в пути (два знака \"\\\" подряд или один в конце)"},
+        {"[HKEY_CURRENT_USER\\A\x01]\n", 1, "управляющий символ в имени раздела"},
+        {"[HKEY_CURRENT_USER\\\xff]\n", 1, "имя раздела не в кодировке UTF-8"},
+        {"just text\n", 1, "строка не является ни заголовком раздела, ни значением"},
+        {"\"COM5\"=\"/dev/ttyUSB0\"\n", 1, "значение стоит до первого заголовка раздела"},
+        {section + "\"COM5\"=\"\\q\"\n", 2, "недопустимая последовательность \"\\q\" в кавычках"},
+        {section + "\"COM5\"=\"\\x4\"\n", 2, "после \"\\x\" нужны две шестнадцатеричные цифры"},
+        {section + "\"COM5\"=\"/dev/ttyUSB0\n", 2, "нет закрывающей кавычки"},
+        {section + "\"\xff\"=\"a\"\n", 2, "имя значения не в кодировке UTF-8"},
+        {section + "\"COM5\" \"a\"\n", 2, "после имени значения нет знака \"=\""},
+        {section + "\"COM5\"=dword:xyz\n", 2, "после \"dword:\" нужны от одной до восьми шестнадцатеричных цифр"},
+        {section + "\"COM5\"=\n", 2, "после \"=\" нет ни текста в кавычках, ни числа \"dword:\""},
+        {section + "\"COM5\"=\"a\" b\n", 2, "лишний текст после значения"},
+        {section + "\"COM5\"=\"a\"\n\"com5\"=\"b\"\n", 3, "значение \"com5\" задано в разделе дважды"},
+        {section + "@=\"a\"\n@=\"b\"\n", 3, "значение по умолчанию (@) задано в разделе дважды"},
+    };
+    for (const auto& c : cases) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(c.text), c.text.size());
+        out.close();
+        const QString message = tarselsa::RegistryDamageMessage();
+        const QString expected = QStringLiteral("Файл реестра программы повреждён:\n%1\nСтрока %2: %3.")
+                                     .arg(file)
+                                     .arg(c.line)
+                                     .arg(QString::fromUtf8(c.fault));
+        EXPECT_TRUE(message.startsWith(expected)) << c.text.toStdString() << ":\n" << message.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    EXPECT_TRUE(tarselsa::RegistryDamageMessage().startsWith(
+        QStringLiteral("Реестр программы не прочитан:\n%1\nЭто не обычный файл").arg(file)));
+    ASSERT_TRUE(QDir().rmdir(file));
+    EXPECT_EQ(tarselsa::RegistryDamageMessage(), QString());
+}
+
+// ---- a registry file that cannot be used ------------------------------------------------------
+
+// A hand edit that lost a port line's closing quote: the start shows it, before the start dialog,
+// in the real box, with the file, the line and what is wrong; the file is left as it was, whatever
+// the program tries to write until it ends. A named pipe in the file's place is shown alike.
+TEST_F(HostApp, DamagedRegistryIsShownAtStart)
+{
+    const QString file = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(file);
+    ASSERT_FALSE(registered.isEmpty());
+    const QByteArray damaged =
+        registered + "[HKEY_CURRENT_USER\\Software\\Brondal\\TarselSA\\Ports]\n\"COM5\"=\"/dev/ttyUSB0\n";
+    const int line = static_cast<int>(registered.count('\n')) + 2;
+    writeFile(file, damaged);
+
+    QString shown;
+    bool shownFirst = false;
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    QTimer answerBox;
+    QObject::connect(&answerBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answerBox.stop();
+        shown = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("registry-damaged.png")));
+        box->button(QMessageBox::Ok)->click();
+    });
+    answerBox.start(10);
+    dialogs->push([&](QDialog* d) {
+        shownFirst = !shown.isEmpty();
+        d->reject();
+    });
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    platform::ui::setMessageBoxHandler(recorder);
+    EXPECT_TRUE(shownFirst) << "the box comes before the start dialog";
+    const QString parts[] = {
+        file,
+        QStringLiteral("Строка %1: нет закрывающей кавычки.").arg(line),
+        QStringLiteral("с настройками по умолчанию и без зарегистрированных устройств"),
+        QStringLiteral("Файл остаётся как есть, пока его не исправят или не удалят"),
+    };
+    for (const QString& part : parts)
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << " not in:\n" << shown.toStdString();
+    app->ExitInstance();
+    app.reset();
+    flushEvents();
+    EXPECT_EQ(readFile(file), damaged);
+
+    // A named pipe: refused at once, and shown.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Registry::instance().reset();
+    boxes->expect(Answer::Ok);
+    cancelNextDialog();
+    makeApp();
+    EXPECT_FALSE(app->InitInstance());
+    ASSERT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(boxes->boxes()[0].text.contains(file + QStringLiteral("\nЭто не обычный файл")))
+        << boxes->boxes()[0].text.toStdString();
+}
+
+// Registration runs report a registry that cannot be used on standard error, without a box; a
+// named pipe in the file's place is refused at once rather than waited on.
+TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
+{
+    const QString fifo = path(QStringLiteral("registry-pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString bin = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR"));
+    const struct {
+        QString program;
+        QStringList arguments;
+    } runs[] = {
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/RegServer")}},
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/UnregServer")}},
+        {bin + QStringLiteral("/regsvr"), {libDir() + QStringLiteral("/ParamVault.so")}},
+    };
+    for (const auto& run : runs) {
+        const std::string what = (run.program + u' ' + run.arguments.join(u' ')).toStdString();
+        QProcess process;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TARSELSA_REGISTRY"), fifo);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(run.program, run.arguments);
+        if (!process.waitForFinished(20000)) {
+            ADD_FAILURE() << what << " waits on the pipe";
+            process.kill();
+            process.waitForFinished(5000);
+            continue;
+        }
+        EXPECT_EQ(process.exitCode(), 1) << what;
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(fifo + QStringLiteral(" is not a regular file"))) << what << ": " << errors.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    EXPECT_TRUE(boxes->boxes().empty());
+}
+
+// ---- registration -----------------------------------------------------------------------------
+
+TEST_F(HostApp, RegServerAndUnregServerExitWithoutAWindow)
+{
+    const std::string appIdKey = "AppID\\" + CTarselSAModule::AppId.toString();
+    makeApp({"/RegServer"});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_EQ(app->ExitCode(), 0);
+    EXPECT_EQ(mainFrame(), nullptr);
+    EXPECT_TRUE(Registry::instance().keyExists(Hive::ClassesRoot, appIdKey));
+    EXPECT_EQ(Registry::instance().getString(Hive::ClassesRoot, ".tsl", ""), "TarselSA.MemoryMapDump.TSL");
+    // Settings are not touched by a registration run.
+    app->ExitInstance();
+    EXPECT_FALSE(Registry::instance().getNumber(Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Settings",
+                                                "SerialPortNumber"));
+
+    makeApp({"/UnregServer"});
+    EXPECT_FALSE(app->InitInstance());
+    EXPECT_FALSE(Registry::instance().keyExists(Hive::ClassesRoot, appIdKey));
+    EXPECT_FALSE(Registry::instance().keyExists(Hive::ClassesRoot, ".tsl"));
+
+    makeApp({"/Embedding"});
+    EXPECT_TRUE(app->InitInstance());
+    EXPECT_TRUE(app->IsEmbedded());
+    EXPECT_EQ(mainFrame(), nullptr);
+}
+
+TEST_F(HostApp, ProgramRegistersAndEnds)
+{
+    const QString program = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR")) + QStringLiteral("/TarselSA");
+    ASSERT_TRUE(QFile::exists(program));
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARSELSA_REGISTRY"), QString::fromStdString(m_registry->path()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(program, {QStringLiteral("/RegServer")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    Registry::instance().reset();
+    EXPECT_TRUE(Registry::instance().keyExists(Hive::ClassesRoot, "AppID\\" + CTarselSAModule::AppId.toString()));
+
+    process.start(program, {QStringLiteral("/Embedding")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
