@@ -28,7 +28,7 @@ QString utf8(const std::string& text)
 QString parseFault(const platform::reg::ParseError& error)
 {
     using Fault = platform::reg::ParseError::Fault;
-    const QString subject = utf8(error.subject);
+    const QString subject = utf8(error.shownSubject());
     switch (error.fault) {
     case Fault::SectionNotClosed: return QStringLiteral("заголовок раздела не закрыт скобкой \"]\"");
     case Fault::UnknownHive: return QStringLiteral("неизвестный корневой раздел \"%1\"").arg(subject);

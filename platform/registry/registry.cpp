@@ -87,6 +87,22 @@ std::string defaultPath()
     return config + "/TarselSA/registry.txt";
 }
 
+// The file a path leads to through its symbolic links, a dangling link's target included. A loop
+// or a chain too long gives a link back; reading it fails, so nothing is ever written there.
+std::filesystem::path followLinks(std::filesystem::path file)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)))
+            return file;
+        std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec)
+            return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
 }  // namespace
 
 Registry::Stamp Registry::Stamp::of(const struct ::stat& st)
@@ -218,7 +234,7 @@ void Registry::reportDamage(const Loaded& loaded)
     if (!loaded.damage || loaded.damage->message == m_reported)
         return;
     m_reported = loaded.damage->message;
-    std::fprintf(stderr, "TarselSA: %s\n", m_reported.c_str());
+    std::fprintf(stderr, "TarselSA: %s\n", escapeControls(m_reported).c_str());
     std::fflush(stderr);
 }
 
@@ -287,31 +303,41 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
     try {
         std::lock_guard lock(m_mutex);
         const std::string file = filePath();
-        const std::filesystem::path target(file);
+        // A link stays a link: the file it leads to is the one replaced.
+        const std::filesystem::path target = followLinks(file);
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        const std::string lockFile = target.string() + ".lock";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
 
-        Fd lockFd(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (lockFd.get() < 0) {
-            t_error = systemError("cannot open the lock file", file + ".lock", errno);
-            return false;
-        }
-        while (::flock(lockFd.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                t_error = systemError("cannot lock", file + ".lock", errno);
+        // A damaged file is what the user has to repair: it is named before a lock that fails.
+        const auto refuseIfDamaged = [&](Loaded& loaded) {
+            m_cache = loaded;
+            m_cacheValid = true;
+            if (!loaded.damage)
                 return false;
-            }
+            reportDamage(loaded);
+            t_error = loaded.damage->message;
+            return true;
+        };
+        const auto lockFailed = [&](const char* what) {
+            const int err = errno;
+            if (Loaded loaded = load(file); refuseIfDamaged(loaded))
+                return false;
+            t_error = systemError(what, lockFile, err);
+            return false;
+        };
+        Fd lockFd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (lockFd.get() < 0)
+            return lockFailed("cannot open the lock file");
+        while (::flock(lockFd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return lockFailed("cannot lock");
         }
 
         Loaded current = load(file);
-        m_cache = current;
-        m_cacheValid = true;
-        if (current.damage) {
-            reportDamage(current);
-            t_error = current.damage->message;
+        if (refuseIfDamaged(current))
             return false;
-        }
         const std::string before = current.tree.toText();
 
         bool accepted = false;
@@ -360,8 +386,8 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
         if (::fsync(tempFd.get()) != 0)
             return discard("cannot sync", temp);
         tempFd.close();
-        if (::rename(temp.c_str(), file.c_str()) != 0)
-            return discard("cannot replace", file);
+        if (::rename(temp.c_str(), target.c_str()) != 0)
+            return discard("cannot replace", target.string());
         if (Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd.get() >= 0)
             ::fsync(dirFd.get());
 

@@ -29,14 +29,16 @@
 //
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed
-// over the old one. Reads take the latest file content (the file is re-read when it changed). A
+// over the old one. A path that is a symbolic link (or a chain of them, a dangling one too) is
+// written through: the file it leads to is replaced in its own folder, under its own lock, and
+// the links stay. Reads take the latest file content (the file is re-read when it changed). A
 // file changed within the last two seconds may change again without its stamp showing it: then
 // its bytes are compared with the cached ones, and parsed again only when they differ.
 //
 // A damaged file (unparseable line, bad escape, bad number, unreadable file, a path that is not a
 // regular file) is reported with its path and line through lastError() and damage(), and once on
-// standard error. Reads then see an empty registry; every write is refused (returns false) and
-// the file is left untouched, so that the user can repair it and lose nothing. A path that is a
+// standard error. Reads then see an empty registry; every write is refused (returns false, with
+// the damage as its error even when the lock file cannot be had) and the file is left untouched, so that the user can repair it and lose nothing. A path that is a
 // named pipe, a device or a folder is refused without being read, and opening it never blocks.
 //
 // No function throws; failures return false or std::nullopt and set lastError().
@@ -81,7 +83,14 @@ struct ParseError {
 
     // "line <n>: <what is wrong>"
     std::string text() const;
+    // The subject as a message quotes it: cut after kShownSubject characters (a cut ends in "…")
+    // and with control characters written as \xHH, so that it reads on one line and in full.
+    std::string shownSubject() const;
+    static constexpr std::size_t kShownSubject = 80;
 };
+
+// The text with every control character written as \xHH: what goes to standard error.
+std::string escapeControls(std::string_view text);
 
 // Why the registry file cannot be used.
 struct Damage {

@@ -127,6 +127,13 @@ std::string valueLabel(std::string_view name)
     return name.empty() ? std::string("default value") : "value \"" + std::string(name) + "\"";
 }
 
+void appendHexEscape(std::string& out, unsigned char c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
+    out += buf;
+}
+
 void appendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
@@ -139,13 +146,10 @@ void appendQuoted(std::string& out, std::string_view text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (isControl(c)) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned>(c));
-                out += buf;
-            } else {
+            if (isControl(c))
+                appendHexEscape(out, c);
+            else
                 out += ch;
-            }
         }
     }
     out += '"';
@@ -597,12 +601,39 @@ std::optional<Tree> Tree::parse(std::string_view text, std::string* error)
     return tree;
 }
 
+std::string escapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isControl(c))
+            appendHexEscape(out, c);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string ParseError::shownSubject() const
+{
+    // Counted in characters: a cut never splits one.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < subject.size(); ++i) {
+        if ((static_cast<unsigned char>(subject[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == kShownSubject)
+            return escapeControls(std::string_view(subject).substr(0, i)) + "\xE2\x80\xA6";
+    }
+    return escapeControls(subject);
+}
+
 std::string ParseError::text() const
 {
     std::string what;
     switch (fault) {
     case Fault::SectionNotClosed: what = "section header not closed by ']'"; break;
-    case Fault::UnknownHive: what = "unknown hive \"" + subject + "\""; break;
+    case Fault::UnknownHive: what = "unknown hive \"" + shownSubject() + "\""; break;
     case Fault::EmptyKeyName: what = "invalid key path: empty key name"; break;
     case Fault::ControlInKeyName: what = "invalid key path: control character in a key name"; break;
     case Fault::KeyNameNotUtf8: what = "invalid key path: not UTF-8"; break;
@@ -610,7 +641,7 @@ std::string ParseError::text() const
     case Fault::UnrecognisedLine: what = "unrecognised line"; break;
     case Fault::ValueBeforeSection: what = "value before the first section header"; break;
     case Fault::BadEscape:
-        what = "bad escape \"" + subject + "\"" + (subject == "\\x" ? ": two hex digits expected" : "");
+        what = "bad escape \"" + shownSubject() + "\"" + (subject == "\\x" ? ": two hex digits expected" : "");
         break;
     case Fault::QuoteNotClosed: what = "quoted text not closed"; break;
     case Fault::ValueNameNotUtf8: what = "value name is not UTF-8"; break;
@@ -618,7 +649,10 @@ std::string ParseError::text() const
     case Fault::BadNumber: what = "bad number: dword: needs one to eight hex digits"; break;
     case Fault::ValueExpected: what = "a quoted text or dword: expected after '='"; break;
     case Fault::TextAfterValue: what = "unexpected text after the value"; break;
-    case Fault::ValueTwice: what = valueLabel(subject) + " given twice in one key"; break;
+    case Fault::ValueTwice:
+        what = (subject.empty() ? std::string("default value") : "value \"" + shownSubject() + "\"")
+               + " given twice in one key";
+        break;
     }
     return "line " + std::to_string(line) + ": " + what;
 }

@@ -530,3 +530,154 @@ TEST(ScopedTestRegistryTest, RestoresThePreviousFile)
 }
 
 }  // namespace
+
+// ---- what a damaged file is reported as, and writes through symbolic links ---------------------
+
+namespace {
+
+std::string repeat(std::string_view piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const std::string kSection = "[HKEY_CURRENT_USER\\A]\n";
+
+}  // namespace
+
+// A quoted subject is cut to 80 characters, never inside one, and shows control characters as
+// escapes: a NUL in a value name no longer ends the report.
+TEST(RegistryDamageReport, SubjectIsCutAndEscaped)
+{
+    const struct {
+        std::string text;
+        std::string expected;  // the report's fault, after "line <n>: "
+    } cases[] = {
+        {"[" + repeat("H", 100000) + "]\n", "unknown hive \"" + repeat("H", 80) + "\xE2\x80\xA6\""},
+        {"[" + repeat("H", 80) + "]\n", "unknown hive \"" + repeat("H", 80) + "\""},
+        {"[" + repeat("Ж", 81) + "]\n", "unknown hive \"" + repeat("Ж", 80) + "\xE2\x80\xA6\""},
+        {kSection + "\"a\\x00b\"=\"1\"\n\"a\\x00b\"=\"2\"\n", "value \"a\\x00b\" given twice in one key"},
+        {kSection + "\"\\x1b[2J\\n\"=\"1\"\n\"\\x1b[2J\\n\"=\"2\"\n", "value \"\\x1b[2J\\x0a\" given twice in one key"},
+        {kSection + "\"" + repeat("v", 90) + "\\x00\"=\"1\"\n\"" + repeat("V", 90) + "\\x00\"=\"2\"\n",
+         "value \"" + repeat("V", 80) + "\xE2\x80\xA6\" given twice in one key"},
+        {kSection + "@=\"1\"\n@=\"2\"\n", "default value given twice in one key"},
+        {kSection + "\"v\"=\"\\q\"\n", "bad escape \"\\q\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 120));
+        ParseError error;
+        ASSERT_FALSE(Tree::parse(c.text, &error));
+        const std::string text = error.text();
+        EXPECT_EQ(text.substr(text.find(": ") + 2), c.expected);
+    }
+
+    // On standard error, whole.
+    ScopedTestRegistry scoped;
+    writeFile(scoped.path(), kSection + "\"a\\x00b\"=\"1\"\n\"a\\x00b\"=\"2\"\n");
+    Registry::instance().reset();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Registry::instance().keyExists(CU, "A"));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find('\0'), std::string::npos);
+    EXPECT_NE(printed.find("line 3: value \"a\\x00b\" given twice in one key (the registry reads as empty"),
+              std::string::npos)
+        << printed;
+    Registry::instance().reset();
+}
+
+// A write that cannot have the lock file names what is wrong with the registry file itself, as
+// a read does, when the file cannot be used.
+TEST(RegistryDamageReport, DamageComesBeforeALockThatFails)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in the file's place" : "damaged text");
+        ScopedTestRegistry scoped;
+        if (folder)
+            std::filesystem::create_directory(scoped.path());
+        else
+            writeFile(scoped.path(), kSection + "garbage\n");
+        std::filesystem::create_directory(scoped.path() + ".lock");  // no lock file to be had
+        Registry& reg = Registry::instance();
+        reg.reset();
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(reg.setString(CU, "A", "v", "x"));
+        const std::string error = reg.lastError();
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string fault = folder ? scoped.path() + " is not a regular file" : "line 2: unrecognised line";
+        EXPECT_NE(error.find(fault), std::string::npos) << error;
+        EXPECT_NE(printed.find(fault), std::string::npos) << printed;
+        if (!folder) {
+            EXPECT_EQ(readFile(scoped.path()), kSection + "garbage\n");
+        }
+        reg.reset();
+    }
+    // A sound file still says that the lock is the trouble.
+    ScopedTestRegistry scoped;
+    std::filesystem::create_directory(scoped.path() + ".lock");
+    Registry::instance().reset();
+    EXPECT_FALSE(Registry::instance().setString(CU, "A", "v", "x"));
+    EXPECT_NE(Registry::instance().lastError().find("cannot open the lock file " + scoped.path() + ".lock"),
+              std::string::npos)
+        << Registry::instance().lastError();
+    Registry::instance().reset();
+}
+
+// A registry path that is a symbolic link stays one: the write replaces the file it leads to,
+// whether that exists yet or not, through a chain of links or a relative one.
+TEST(RegistryLinks, WritesGoToTheLinksTarget)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        bool targetExists;
+        bool relative;
+        bool chain;
+    } cases[] = {
+        {"link to a file", true, false, false},
+        {"relative link", true, true, false},
+        {"dangling link", false, false, false},
+        {"dangling relative link", false, true, false},
+        {"chain of links", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTestRegistry scoped;
+        const fs::path folder = scoped.folder();
+        fs::create_directory(folder / "real");
+        const fs::path target = folder / "real" / "registry.txt";
+        if (c.targetExists)
+            writeFile(target.string(), kSection + "\"old\"=\"1\"\n");
+        fs::path leadsTo = c.relative ? fs::path("real") / "registry.txt" : target;
+        if (c.chain) {
+            fs::create_symlink(target, folder / "middle.txt");
+            leadsTo = folder / "middle.txt";
+        }
+        fs::create_symlink(leadsTo, scoped.path());
+        Registry& reg = Registry::instance();
+        reg.reset();
+
+        ASSERT_TRUE(reg.setString(CU, "A", "new", "2")) << reg.lastError();
+        EXPECT_TRUE(fs::is_symlink(scoped.path()));
+        EXPECT_EQ(fs::read_symlink(scoped.path()), leadsTo);
+        if (c.chain) {
+            EXPECT_TRUE(fs::is_symlink(folder / "middle.txt"));
+        }
+        const std::string text = readFile(target.string());
+        EXPECT_NE(text.find("\"new\"=\"2\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("\"old\"=\"1\"") != std::string::npos, c.targetExists) << text;
+        // The temporary file went to the target's folder and is gone.
+        for (const auto& entry : fs::directory_iterator(folder / "real"))
+            EXPECT_TRUE(entry.path().filename() == "registry.txt" || entry.path().filename() == "registry.txt.lock")
+                << entry.path();
+
+        reg.reset();
+        EXPECT_EQ(reg.getString(CU, "A", "new"), "2");
+        ASSERT_TRUE(reg.setString(CU, "A", "again", "3"));  // the second write alike
+        EXPECT_TRUE(fs::is_symlink(scoped.path()));
+        EXPECT_NE(readFile(target.string()).find("\"again\"=\"3\""), std::string::npos);
+        reg.reset();
+    }
+}

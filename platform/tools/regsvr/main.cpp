@@ -61,7 +61,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "regsvr: %s of %s failed: 0x%08X (%s)\n", unregister ? "unregistration" : "registration",
                      qPrintable(path), unsigned(h), describe(h));
         const std::string regError = platform::reg::Registry::instance().lastError();
-        if (!regError.empty()) std::fprintf(stderr, "regsvr: registry: %s\n", regError.c_str());
+        if (!regError.empty())
+            std::fprintf(stderr, "regsvr: registry: %s\n", platform::reg::escapeControls(regError).c_str());
         return 1;
     }
     std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", qPrintable(path));
