@@ -104,7 +104,9 @@ void TListBoxBase_::mousePressEvent(QMouseEvent* event)
 
 void TListBoxBase_::focusOutEvent(QFocusEvent* event)
 {
-    if (!m_button || QApplication::focusWidget() != m_button.data())
+    // A popup (the list's own context menu) takes the focus only while it is open: the command it
+    // gives acts on the selection it was opened on.
+    if (event->reason() != Qt::PopupFocusReason && (!m_button || QApplication::focusWidget() != m_button.data()))
         DeselectAll();
     QListWidget::focusOutEvent(event);
 }

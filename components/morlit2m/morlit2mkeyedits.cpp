@@ -1,5 +1,8 @@
 #include "morlit2mkeyedits.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -635,6 +638,16 @@ void TMorlit2MTouchMemoryKeysListBox_::contextMenuEvent(QContextMenuEvent* event
         action->setData(i.id);
         action->setEnabled(IsCommandEnabled(i.id));
     }
-    if (QAction* chosen = menu.exec(event->globalPos()))
-        OnCommand(chosen->data().toInt());
+    // The command acts on the keys the menu was opened on, also where the window system moved the
+    // activation to the menu and back while it was up (which the list takes for a loss of focus).
+    std::vector<int> opened;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            opened.push_back(static_cast<int>(ItemData(i)));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!chosen)
+        return;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSelected(std::find(opened.begin(), opened.end(), ItemData(i)) != opened.end());
+    OnCommand(chosen->data().toInt());
 }

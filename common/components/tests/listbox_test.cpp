@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "common/components/listbox.h"
@@ -103,8 +104,9 @@ TEST_F(TransferLists, MovingTheSelectionKeepsWhatCannotBeCopied)
     EXPECT_EQ(right.count(), 4);
 }
 
-// The selection survives a move of the focus to the transfer button, so a click on it can use it.
-TEST_F(TransferLists, LosingTheFocusDeselectsUnlessItGoesToTheTransferButton)
+// The selection survives a move of the focus to the transfer button, so a click on it can use it,
+// and a popup over the list (its context menu), so the menu's command can.
+TEST_F(TransferLists, LosingTheFocusDeselectsUnlessItGoesToTheTransferButtonOrAPopup)
 {
     fill(left, {"a", "b"});
     auto* other = new QLineEdit(&window);
@@ -116,6 +118,18 @@ TEST_F(TransferLists, LosingTheFocusDeselectsUnlessItGoesToTheTransferButton)
     ASSERT_TRUE(toRight.hasFocus());
     EXPECT_EQ(left.SelectedCount(), 1);
     EXPECT_TRUE(toRight.isEnabled());
+
+    left.setFocus();
+    {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Изменить"));
+        menu.popup(left.mapToGlobal(QPoint(10, 10)));
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+        EXPECT_EQ(left.SelectedCount(), 1);
+        menu.close();
+    }
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&window);
 
     left.setFocus();
     other->setFocus();

@@ -9,13 +9,16 @@
 #include "morlit2mtestsupport.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "common/components/devicecontrolfactory.h"
@@ -791,6 +794,92 @@ TEST_F(Morlit2M, TheKeyReadsQuestionIsNotCoveredByItsProgressWindow)
     EXPECT_GE(count(true, false), 2);
     EXPECT_GT(count(false, true), 0) << "the progress window came back for the poll";
     EXPECT_EQ(progressWindow(), nullptr);
+}
+
+// A right click on a key and a command of the real menu, with the list holding the focus: the popup
+// takes the focus while it is open, and the command still acts on the key that was clicked.
+TEST_F(Morlit2M, KeyListMenuActsOnTheClickedKey)
+{
+    Image image;
+    image.data()[66] = 0x80;  // two areas, so "Копировать" is offered
+    const QString master = keyText({0x01, 0x99, 0x88, 0x77, 0x66, 0x55, 0x44});
+    putKey(image.data(), 0, master);
+    putKey(image.data(), 1, kKeyA);
+    putKey(image.data(), 2, kKeyB);
+    ASSERT_TRUE(load(image));
+    host.resize(920, 650);
+    host.show();
+    control->Sheet().setActivePage(2);
+    auto* list = areas().KeyList(1);
+    ASSERT_EQ(texts(list), (QStringList{QStringLiteral("TM-ключ 1: ") + kKeyA, QStringLiteral("TM-ключ 2: ") + kKeyB}));
+
+    // Right-clicks `row`, opens the menu with a context-menu event and clicks `command` in it.
+    const auto choose = [&](int row, const QString& command, const QString& picture) {
+        QApplication::setActiveWindow(&host);
+        list->setFocus();
+        ASSERT_TRUE(list->hasFocus());
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* action = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text() == command)
+                    action = a;
+            if (!action || !action->isEnabled()) {
+                ADD_FAILURE() << command.toStdString() << " is not offered";
+                menu->close();
+                return;
+            }
+            const QString path = picture.isEmpty() ? QString() : platform::ui::testOutputPath(picture);
+            if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
+                EXPECT_TRUE(screenOf({&host, menu}).save(path));
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            clicked = true;
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        EXPECT_TRUE(clicked);
+    };
+    TMorlit2MTouchMemoryKeysHEXCode_ keys(image.data() + 10);
+
+    // "Изменить" on key 2 opens on its slot, area and number; closed, it leaves every key as it was.
+    const auto before = image.copy();
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Изменение TouchMemory-ключа"));
+        EXPECT_EQ(dlg->KeyComboBox()->currentData().toInt(), 2);
+        EXPECT_EQ(dlg->AreaComboBox()->currentData().toInt(), 1);
+        EXPECT_EQ(dlg->KeyEdit()->GetText(), kKeyB);
+        EXPECT_TRUE(dlg->DeleteButton()->isVisible());
+        dlg->CloseButton()->click();
+    });
+    choose(1, QStringLiteral("Изменить"), QStringLiteral("morlit2m-key-list-menu.png"));
+    EXPECT_EQ(image.copy(), before);
+
+    // "Копировать" on key 2 copies its number into area 2.
+    dialogs.push([](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Копирование TouchMemory-ключа"));
+        EXPECT_EQ(dlg->KeyEdit()->GetText(), kKeyB);
+        dlg->KeyComboBox()->setCurrentIndex(dlg->KeyComboBox()->findData(4));
+        dlg->WriteButton()->click();
+    });
+    choose(1, QStringLiteral("Копировать"), QString());
+    EXPECT_EQ(keys.GetKeyText(4), kKeyB);
+    EXPECT_EQ(keys.GetKeyArea(4), 2);
+
+    // "Удалить" on key 1, "Да": key 1 is gone, key 2 and the master key stay.
+    boxes.expect(Answer::Yes, QStringLiteral("Вы пытаетесь стереть один или несколько уже\nопределённых "
+                                             "TouchMemory-ключей. Вы точно\nуверены, что хотите это сделать?"));
+    choose(0, QStringLiteral("Удалить"), QString());
+    EXPECT_TRUE(keys.IsKeyEmpty(1));
+    EXPECT_EQ(keys.GetKeyText(2), kKeyB);
+    EXPECT_EQ(keys.GetKeyText(0), master);
+    EXPECT_EQ(texts(list), QStringList{QStringLiteral("TM-ключ 2: ") + kKeyB});
 }
 
 // What one control made of the image and the set, from its first load to its saves.
