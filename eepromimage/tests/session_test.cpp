@@ -472,6 +472,21 @@ TEST_F(Session, ALateVersionRecordNeverEndsALaterWait)
     EXPECT_EQ(bytesAt(128), "right bytes");
 }
 
+// A set-address whose ACKs are all lost, while a late version record reaches one of its
+// attempts: no reply of its own came, and that is what the failure says.
+TEST_F(Session, AStrayReplyHeardAmongSilencesIsNotTheAnswer)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    // The session's version request is sent twice, the second record comes 2.5 s after the first.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:2500:2"));
+    config.lostFrames = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // the ten ACKs
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), kNoReply);
+    EXPECT_EQ(programmer.commands(1).size(), 2u);
+    EXPECT_EQ(programmer.commands(2).size(), 10u);
+}
+
 // A command executing for 6 s: the window's events go on meanwhile (a timer of the event loop
 // keeps ticking), and the command gets its reply in one attempt.
 TEST_F(Session, EventsAreProcessedWhileTheProgrammerWorks)
