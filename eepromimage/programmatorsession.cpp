@@ -31,12 +31,9 @@ bool isStatus(const TTarsel2PCFrame_& frame, unsigned char status)
 }
 
 // A reply that only another command gets: the late reply of a command given up on, in this
-// session or an earlier one (every session begins with the version request). While settling, every
-// reply but a version record is an earlier copy's.
-bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply, bool settling)
+// session or an earlier one (every session begins with the version request).
+bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply)
 {
-    if (settling)
-        return reply.GetReplyCode() != TProgrammatorVersionReply_::Code;
     switch (reply.GetReplyCode()) {
     case TProgrammatorVersionReply_::Code:
         return command.GetCommandCode() != TRequestProgrammatorVersionCommand_::Code;
@@ -44,6 +41,25 @@ bool isStray(const TPC2TarselFrame_& command, const TTarsel2PCFrame_& reply, boo
         return command.GetCommandCode() != TReadSectorCommand_::Code;
     default:
         return command.GetCommandCode() == TRequestProgrammatorVersionCommand_::Code && isStatus(reply, ACK);
+    }
+}
+
+// Whether a final reply can be the answer to a copy of command `code`: a version record only to
+// the version request, a sector only to a read, an ACK to anything but the version request, any
+// other status to anything. A status of the wrong length answers nothing.
+bool canAnswer(const TTarsel2PCFrame_& reply, unsigned char code)
+{
+    switch (reply.GetReplyCode()) {
+    case TProgrammatorVersionReply_::Code:
+        return code == TRequestProgrammatorVersionCommand_::Code;
+    case TEEPROMSectorReply_::Code:
+        return code == TReadSectorCommand_::Code;
+    case TACKOrNACKReply_::Code:
+        if (reply.GetReplyDataSize() != 1)
+            return false;
+        return reply.GetReplyData()[0] != ACK || code != TRequestProgrammatorVersionCommand_::Code;
+    default:
+        return false;
     }
 }
 
@@ -136,67 +152,111 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
             throw portError(e);
         }
     }
-    if (m_copiesOwed > 0)
+    if (OwesCommandReplies())
         AwaitOwedReplies();
     return RunCommand(frame, false);
 }
 
+bool TProgrammatorSession_::OwesCommandReplies() const
+{
+    return std::any_of(m_owed.begin(), m_owed.end(), [](const TOwedCopy_& copy) {
+        return copy.code != TRequestProgrammatorVersionCommand_::Code;
+    });
+}
+
+int TProgrammatorSession_::AccountFor(const TTarsel2PCFrame_& reply)
+{
+    const auto answered = std::find_if(m_owed.begin(), m_owed.end(),
+                                       [&](const TOwedCopy_& copy) { return canAnswer(reply, copy.code); });
+    if (answered == m_owed.end())
+        return 0;
+    const auto end = answered + 1;
+    const int commands = static_cast<int>(std::count_if(m_owed.begin(), end, [](const TOwedCopy_& copy) {
+        return copy.code != TRequestProgrammatorVersionCommand_::Code;
+    }));
+    m_owed.erase(m_owed.begin(), end);
+    return commands;
+}
+
 void TProgrammatorSession_::AwaitOwedReplies()
 {
+    const auto copies = std::count_if(m_owed.begin(), m_owed.end(), [](const TOwedCopy_& copy) {
+        return copy.code != TRequestProgrammatorVersionCommand_::Code;
+    });
+    // The bound of one execution for each copy owed, and no more for the whole wait.
+    m_settleDeadlineMs = platform::monotonicMilliseconds() + std::uint64_t(ExecutingLimitMs) * copies;
     try {
         RunCommand(VersionRequestCommand(), true);
-    } catch (const TCrashError&) {
-        // Not accounted for: every later command stays behind this account.
-        m_copiesOwed = std::max(m_copiesOwed, 1);
+    } catch (...) {
+        m_settleDeadlineMs.reset();
         throw;
     }
-    m_copiesOwed = 0;
+    m_settleDeadlineMs.reset();
+}
+
+void TProgrammatorSession_::CheckWaitBounds(bool settling, int copiesAnswered,
+                                            std::optional<std::uint64_t>& unansweredSinceMs)
+{
+    // A programmer that never gets done is as good as one that does not answer; each owed copy
+    // answered starts a bound of its own, within the bound of the whole wait.
+    const std::uint64_t now = platform::monotonicMilliseconds();
+    const bool pastWait = settling && m_settleDeadlineMs && now >= *m_settleDeadlineMs;
+    if (settling && copiesAnswered > 0) {
+        unansweredSinceMs = now;
+    } else if (!unansweredSinceMs) {
+        unansweredSinceMs = now;
+    } else if (now - *unansweredSinceMs >= ExecutingLimitMs) {
+        // The abandoned command's reply is still to come.
+        m_settleQuietMs = ExecutingTimeoutMs;
+        throw TCrashError(kNoReply);
+    }
+    if (pastWait) {
+        m_settleQuietMs = ExecutingTimeoutMs;
+        throw TCrashError(kNoReply);
+    }
 }
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::RunCommand(const TPC2TarselFrame_& frame, bool settling)
 {
+    const std::uint64_t command = ++m_commandsRun;
     std::unique_ptr<TTarsel2PCFrame_> kept;
     // A programmer that answers every attempt with a reply of another command answers wrongly.
     std::unique_ptr<TTarsel2PCFrame_> stray;
-    int attempts = 0;  // copies sent
-    int tries = 0;     // attempts counted toward max_num_Tries
+    bool onlyStrays = true;  // every attempt without a reply heard a stray reply and nothing else
+    int tries = 0;           // attempts counted toward max_num_Tries
     std::optional<std::uint64_t> unansweredSinceMs;
-    try {
-        while (tries < max_num_Tries) {
-            ++tries;
-            ++attempts;
-            TAttemptTrace_ trace;
-            std::unique_ptr<TTarsel2PCFrame_> reply;
-            try {
-                reply = TryExecuteCommand(frame, settling, trace, unansweredSinceMs);
-            } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
-            }
-            // Each owed copy answered starts the count anew: the programmer is working through them.
-            if (trace.copiesAnswered > 0)
-                tries = 0;
+    while (tries < max_num_Tries) {
+        ++tries;
+        TAttemptTrace_ trace;
+        std::unique_ptr<TTarsel2PCFrame_> reply;
+        try {
+            reply = TryExecuteCommand(frame, command, settling, trace, unansweredSinceMs);
+        } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+        }
+        // Each owed copy answered starts the count anew: the programmer is working through them.
+        if (trace.copiesAnswered > 0)
+            tries = 0;
+        if (!reply) {
+            if (!trace.stray || trace.executing || trace.broken)
+                onlyStrays = false;
             if (trace.stray)
                 stray = std::move(trace.stray);
-            if (!reply)
-                continue;
-            unansweredSinceMs.reset();
-            kept = std::move(reply);
-            if (kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
-                break;
+            if (settling && m_settleDeadlineMs && platform::monotonicMilliseconds() >= *m_settleDeadlineMs) {
+                m_settleQuietMs = ExecutingTimeoutMs;
+                throw TCrashError(kNoReply);
+            }
+            continue;
         }
-        if (!kept && !settling)
-            kept = std::move(stray);
-        if (!kept)
-            throw TCrashError(kNoReply);
-    } catch (const TCrashError&) {
-        // Every copy sent may still be answered.
-        if (!settling)
-            m_copiesOwed = std::max(m_copiesOwed, attempts);
-        throw;
+        unansweredSinceMs.reset();
+        kept = std::move(reply);
+        if (settling || kept->GetReplyCode() != TACKOrNACKReply_::Code || isStatus(*kept, ACK))
+            break;
     }
-    // The copies other than the one whose reply was taken may still be answered; a version
-    // record is stray for every other command, so the version request owes nothing.
-    if (!settling && attempts > 1 && frame.GetCommandCode() != TRequestProgrammatorVersionCommand_::Code)
-        m_copiesOwed = attempts - 1;
+    // The stray reply was taken off the copy it answers; this command's copies stay owed.
+    if (!kept && !settling && onlyStrays)
+        kept = std::move(stray);
+    if (!kept)
+        throw TCrashError(kNoReply);
     return kept;
 }
 
@@ -227,15 +287,20 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 }
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
-                                                                           bool settling, TAttemptTrace_& trace,
+                                                                           std::uint64_t command, bool settling,
+                                                                           TAttemptTrace_& trace,
                                                                            std::optional<std::uint64_t>& unansweredSinceMs)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
     // not fit is malformed.
     unsigned char buffer[kMaxReplyFrameSize];
     std::size_t held = 0;
-    // While settling, the reply on its way may be an earlier copy's sector.
-    const std::size_t longestReply = settling ? kMaxReplyFrameSize : frame.GetMaxReplySize();
+    // While settling, the reply on its way may be that of any copy owed.
+    std::size_t longestReply = frame.GetMaxReplySize();
+    if (settling) {
+        for (const TOwedCopy_& copy : m_owed)
+            longestReply = std::max(longestReply, copy.maxReplySize);
+    }
     const unsigned wire = WireTimeMs(frame.GetFrameSize()) + WireTimeMs(longestReply);
     try {
         m_serial.Purge(CSerialPort::purgeTransmit | CSerialPort::purgeReceive);
@@ -246,6 +311,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
 
         if (m_serial.Write(frame.GetFrameData(), frame.GetFrameSize()) < frame.GetFrameSize())
             return nullptr;
+        m_owed.push_back({command, frame.GetCommandCode(), frame.GetMaxReplySize()});
 
         try {
             // A frame ends with its 0xFE: the reply is taken as soon as it is complete.
@@ -254,22 +320,18 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
             auto reply = std::make_unique<TTarsel2PCFrame_>(buffer, held);
             for (;;) {
                 const bool executing = isStatus(*reply, ACK_EXECUTING);
-                if (!executing && !isStray(frame, *reply, settling))
-                    break;
-                // A programmer that never gets done is as good as one that does not answer; each
-                // owed copy has the bound of its own.
-                const std::uint64_t now = platform::monotonicMilliseconds();
-                if (settling && !executing && m_copiesOwed > 0) {
-                    --m_copiesOwed;
-                    ++trace.copiesAnswered;
-                    unansweredSinceMs = now;
-                } else if (!unansweredSinceMs) {
-                    unansweredSinceMs = now;
-                } else if (now - *unansweredSinceMs >= ExecutingLimitMs) {
-                    // The abandoned command's reply is still to come.
-                    m_settleQuietMs = ExecutingTimeoutMs;
-                    throw TCrashError(kNoReply);
+                int copiesAnswered = 0;
+                if (executing) {
+                    trace.executing = true;
+                } else {
+                    copiesAnswered = AccountFor(*reply);
+                    if (settling)
+                        trace.copiesAnswered += copiesAnswered;
+                    // While settling, the wait ends once no copy of another command is owed.
+                    if (settling ? !OwesCommandReplies() : !isStray(frame, *reply))
+                        break;
                 }
+                CheckWaitBounds(settling, copiesAnswered, unansweredSinceMs);
                 const std::size_t consumed = reply->GetConsumedLength();
                 if (!executing)
                     trace.stray = std::move(reply);
@@ -291,6 +353,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
                 (void)TACKOrNACKReply_(*reply);
             return reply;
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
+            trace.broken = held > 0;
             // The rest of a broken frame may still be arriving: the next attempt must not take it
             // for its reply.
             if (!trace.silent)

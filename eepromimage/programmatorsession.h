@@ -3,6 +3,7 @@
 // commands run one at a time as synchronous exchanges with retries.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -63,27 +64,44 @@ private:
     // What one attempt saw of the line.
     struct TAttemptTrace_ {
         bool silent = true;          // not a byte arrived
+        bool executing = false;      // an in-progress status came
+        bool broken = false;         // a malformed frame came
         std::unique_ptr<TTarsel2PCFrame_> stray; // the last reply only another command gets
-        int copiesAnswered = 0;      // while settling: final replies of the earlier copies dropped
+        int copiesAnswered = 0;      // while settling: owed copies of other commands answered
+    };
+    // A copy sent whose final reply has not been seen yet.
+    struct TOwedCopy_ {
+        std::uint64_t command = 0;   // which command it is a copy of
+        unsigned char code = 0;
+        std::size_t maxReplySize = 0;
     };
 
     void RequestProgrammatorVersion();
     // Settles the line as the last commands left it, then runs the command.
     std::unique_ptr<TTarsel2PCFrame_> ExecuteCommand(const TPC2TarselFrame_& frame);
     // Up to max_num_Tries attempts. `settling`: the version request that accounts for the copies
-    // still owed; it takes only a version record and drops every other reply.
+    // still owed; it ends once no copy of another command is owed and drops every other reply.
     std::unique_ptr<TTarsel2PCFrame_> RunCommand(const TPC2TarselFrame_& frame, bool settling);
     // Stray replies (those only another command gets) are dropped and the wait goes on.
     // `unansweredSinceMs`: when the command began to hear in-progress or stray replies that no
     // reply of its own has followed yet, over its attempts.
-    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, bool settling,
-                                                        TAttemptTrace_& trace,
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, std::uint64_t command,
+                                                        bool settling, TAttemptTrace_& trace,
                                                         std::optional<std::uint64_t>& unansweredSinceMs);
     // The programmer answers every copy of a command it received, in the order received. Once it
     // answers a version request sent now, every copy sent before has had its reply; a version
-    // record is a stray reply for every other command. Fails with no reply (and stays owed) when
-    // the programmer stops answering.
+    // record is a stray reply for every other command. Fails with no reply (and the copies stay
+    // owed) when the programmer stops answering.
     void AwaitOwedReplies();
+    // Takes a final reply off the owed copies: it answers the first copy it can answer or one
+    // behind it, so that copy and every copy before it have had their replies. Answers how many of
+    // them were copies of other commands than the version request.
+    int AccountFor(const TTarsel2PCFrame_& reply);
+    // A copy of a command other than the version request is owed: its reply could be taken by
+    // the next command.
+    bool OwesCommandReplies() const;
+    // Fails the command when the time it may spend hearing nothing of its own has passed.
+    void CheckWaitBounds(bool settling, int copiesAnswered, std::optional<std::uint64_t>& unansweredSinceMs);
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
     // among the discarded bytes allows the silence of an execution before the next byte.
     void DrainLine(unsigned quietMs);
@@ -95,7 +113,10 @@ private:
     std::unique_ptr<TProgrammatorVersionReply_> m_version;
     // Silence the line owes before the next command, after a command given up on: 0 for none.
     unsigned m_settleQuietMs = 0;
-    // Copies of earlier commands whose replies may still come: the programmer received a command
-    // more than once, or was given up on while still executing it.
-    int m_copiesOwed = 0;
+    // Copies sent whose final replies have not been seen, in the order sent: a copy leaves only
+    // when a reply shows that it and every copy before it have been answered.
+    std::deque<TOwedCopy_> m_owed;
+    std::uint64_t m_commandsRun = 0;
+    // While accounting for owed copies: when the whole wait is given up on.
+    std::optional<std::uint64_t> m_settleDeadlineMs;
 };

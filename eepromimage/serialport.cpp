@@ -14,6 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
 #include "platform/registry/registry.h"
 
 namespace {
@@ -63,6 +67,33 @@ int msLeft(Clock::time_point deadline)
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+// A long wait on the user-interface thread processes window events (painting, not input) this
+// often, so that the desktop never takes the program for hung while the programmer works.
+constexpr int kEventSliceMs = 100;
+
+bool onUserInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+// poll() for input within waitMs (-1: no limit). On the user-interface thread a longer wait is
+// cut into slices with the window events processed between them; input that came meanwhile is
+// found by the last look, so the wait ends no sooner and no later than it would.
+int pollInput(pollfd& pfd, int waitMs)
+{
+    if ((waitMs >= 0 && waitMs <= kEventSliceMs) || !onUserInterfaceThread())
+        return ::poll(&pfd, 1, waitMs);
+    const auto end = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
+    for (;;) {
+        const int left = waitMs < 0 ? kEventSliceMs : msLeft(end);
+        const int ready = ::poll(&pfd, 1, std::min(left, kEventSliceMs));
+        if (ready != 0 || left == 0)
+            return ready;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 }  // namespace
@@ -253,7 +284,7 @@ std::size_t CSerialPort::Read(void* buffer, std::size_t n, int stopByte)
             wait = wait < 0 ? interval : std::min(wait, interval);
 
         pollfd pfd{m_fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, wait);
+        const int ready = pollInput(pfd, wait);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -436,6 +437,72 @@ TEST_F(Session, CopiesNotAccountedForFailTheNextCommand)
     const progsim::Bytes device = programmer.sim().device();
     EXPECT_EQ(progsim::Bytes(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + sector->GetEEPROMSectorSize()),
               progsim::Bytes(device.begin() + 64, device.begin() + 128));
+}
+
+// A version request sent twice by the wait for owed copies, whose second copy the programmer
+// answers only after a silence longer than a whole command: the read sent in that silence fails,
+// and the late version record is never taken as the end of the next wait. The read after it gets
+// its own sector, never the failed read's.
+TEST_F(Session, ALateVersionRecordNeverEndsALaterWait)
+{
+    progsim::Config config = deviceConfig(256, 0x07, 64);
+    // The first read and its first copy execute 4.5 s each, their in-progress statuses lost: the
+    // read is sent three times, and the wait before the next command sends the version request
+    // at least twice.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "3:4500:2"));
+    // The wait's second version request is answered 20 s later.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:20000:1:2"));
+    config.pace = true;  // the failed read's replies still arrive after the next command is sent
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    const progsim::Bytes device = programmer.sim().device();
+    const auto bytesAt = [&](unsigned long at) {
+        std::unique_ptr<const TEEPROMSectorReply_> sector;
+        const std::string text = crashText([&] { sector = session.ReadSector(at, 8); });
+        if (!sector)
+            return text;
+        return progsim::Bytes(sector->GetEEPROMSectorData(), sector->GetEEPROMSectorData() + sector->GetEEPROMSectorSize()) ==
+                       progsim::Bytes(device.begin() + at, device.begin() + at + 8)
+                   ? std::string("right bytes")
+                   : std::string("wrong bytes");
+    };
+    EXPECT_EQ(bytesAt(0), "right bytes");
+    EXPECT_EQ(programmer.commands(3).size(), 3u);
+    EXPECT_EQ(bytesAt(64), kNoReply);
+    EXPECT_EQ(bytesAt(128), "right bytes");
+}
+
+// A set-address whose ACKs are all lost, while a late version record reaches one of its
+// attempts: no reply of its own came, and that is what the failure says.
+TEST_F(Session, AStrayReplyHeardAmongSilencesIsNotTheAnswer)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    // The session's version request is sent twice, the second record comes 2.5 s after the first.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:2500:2"));
+    config.lostFrames = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // the ten ACKs
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), kNoReply);
+    EXPECT_EQ(programmer.commands(1).size(), 2u);
+    EXPECT_EQ(programmer.commands(2).size(), 10u);
+}
+
+// A command executing for 6 s: the window's events go on meanwhile (a timer of the event loop
+// keeps ticking), and the command gets its reply in one attempt.
+TEST_F(Session, EventsAreProcessedWhileTheProgrammerWorks)
+{
+    progsim::Config config = deviceConfig(256, 0x07);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, "2:6000:2000:1"));
+    SimulatedProgrammer programmer(config);
+    TProgrammatorSession_ session(kPort);
+    QTimer timer;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(50);
+    EXPECT_EQ(crashText([&] { session.SetAddressAndType(1, TSetAddressAndTypeCommand_::EEPROM_256); }), "");
+    timer.stop();
+    EXPECT_EQ(programmer.commands(2).size(), 1u);
+    EXPECT_GE(ticks, 20);  // about 60 at one every 100 ms
 }
 
 // A NACK on all ten attempts: the status text, or the command's own text for a status outside
