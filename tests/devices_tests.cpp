@@ -3,8 +3,10 @@
 // damaged images through every descriptor and control, and the device list with all of them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/propertysheet.h"
 #include "platform/ui/render.h"
 #include "tests/support/devices.h"
 #include "tests/support/testsupport.h"
@@ -454,6 +457,125 @@ TEST_P(Devices, APastedLetterNeverFailsASaveToASetWithoutAWord)
         EXPECT_EQ(control.saveSet(document.set.get(), &saved), S_OK);
         EXPECT_EQ(answered.boxes().size(), shown + (saved ? 0 : 1)) << "saved: " << saved;
         ASSERT_EQ(control.load(document.image), S_OK);
+    }
+}
+
+namespace {
+
+// The value of `key` in the set; the HEX code of a frequency stored as five pairs (keys
+// "<legacy>1" .. "<legacy>5") reads as their ten digits.
+QString hexCodeInSet(IParamVault_* set, const char* key, const char* legacyKey)
+{
+    BStr value;
+    set->get_ParameterValue(BStr::fromUtf8(key), &value);
+    if (!value.isNull())
+        return value.toQString();
+    QString digits;
+    for (int i = 1; i <= 5; ++i) {
+        set->get_ParameterValue(BStr::fromUtf8(std::string(legacyKey) + std::to_string(i)), &value);
+        digits += value.toQString();
+    }
+    return digits;
+}
+
+// Frequency 1 of a radio device's "Частоты" page, shown on an active window: the group and its
+// number edit, HEX edit and "Ввод HEX-кода".
+struct FirstFrequency {
+    explicit FirstFrequency(QWidget* control)
+    {
+        QWidget* window = control->window();
+        window->show();
+        QApplication::setActiveWindow(window);
+        if (auto* sheet = control->findChild<platform::ui::PropertySheet*>())
+            for (int i = 0; i < sheet->pageCount(); ++i)
+                if (sheet->page(i)->windowTitle() == QStringLiteral("Частоты"))
+                    sheet->setActivePage(i);
+        for (auto* group : control->findChildren<QGroupBox*>())
+            if (group->inherits("TFrequencyEdit_") && group->title() == QStringLiteral("Частота 1:"))
+                this->group = group;
+        if (!group)
+            return;
+        number = group->findChild<QLineEdit*>(QStringLiteral("3"), Qt::FindDirectChildrenOnly);
+        hex = group->findChild<QLineEdit*>(QStringLiteral("5"), Qt::FindDirectChildrenOnly);
+        hexEntry = group->findChild<QCheckBox*>(QStringLiteral("1"), Qt::FindDirectChildrenOnly);
+    }
+    explicit operator bool() const { return number && hex && hexEntry; }
+    QString code() const { return QString(hex->text()).remove(QLatin1Char(' ')); }
+
+    QGroupBox* group = nullptr;
+    QLineEdit* number = nullptr;
+    QLineEdit* hex = nullptr;
+    QCheckBox* hexEntry = nullptr;
+};
+
+}  // namespace
+
+// A frequency typed in the number field (or none), then "Ввод HEX-кода" clicked: the HEX edit shows
+// the code of the frequency shown, and the image and the set saved hold that frequency and that
+// code. The V transmitter's HEX edits start from the image, so HEX entry of a new document saves.
+TEST(Frequencies, HEXEntryTakesTheFrequencyShown)
+{
+    struct Case {
+        const char* module;
+        const char* typed;  // nine digits over the number field from its start; empty: nothing typed
+    };
+    const Case cases[] = {
+        {"MorlitComponent", "160000000"},   {"PindrelSAComponent", "160000000"}, {"PindrelUComponent", "450000000"},
+        {"PindrelComponent", "160006250"},  {"PindrelVComponent", "150000000"},  {"PindrelVComponent", ""},
+        {"PindrelUComponent", "433920000"},  // off the step: corrected to 433 925 000 on leaving the field
+    };
+    platform::ui::MessageBoxRecorder boxes{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
+    for (const Case& c : cases) {
+        const DeviceModule& m = *std::find_if(kDeviceModules.begin(), kDeviceModules.end(),
+                                              [&c](const DeviceModule& d) { return std::string(d.module) == c.module; });
+        if (!isBuilt(m))
+            continue;
+        SCOPED_TRACE(std::string(c.module) + " typed " + c.typed);
+        auto d = descriptorOf(m);
+        LoadedDefault document(d.get());
+        ASSERT_TRUE(document.ready);
+        FirstFrequency first(document.control.controlWidget());
+        ASSERT_TRUE(first);
+        const QString before = first.code();
+        first.number->setFocus();
+        ASSERT_TRUE(first.number->hasFocus());
+        first.number->setCursorPosition(0);
+        QTest::keyClicks(first.number, QString::fromLatin1(c.typed));
+        // A click on its box, which takes the focus: the number is corrected as it leaves.
+        QTest::mouseClick(first.hexEntry, Qt::LeftButton, {}, QPoint(6, first.hexEntry->height() / 2));
+        ASSERT_TRUE(first.hexEntry->isChecked());
+        ASSERT_TRUE(first.hex->isVisible());
+        const QString shown = first.number->text();
+        const QString code = first.code();
+        if (*c.typed) {
+            EXPECT_NE(code, before) << "the HEX edit kept the code of the frequency shown before";
+        }
+
+        bool saved = false;
+        ASSERT_EQ(document.control.saveSet(document.set.get(), &saved), S_OK);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(hexCodeInSet(document.set.get(), "FirstFrequencyHEXCode", "mdFreq1"), code);
+        BStr number;
+        document.set->get_ParameterValue(BStr(u"FirstFrequencyNumericalValue"), &number);
+        EXPECT_EQ(number.toQString(), QString(shown).remove(QLatin1Char(' ')));
+        ASSERT_EQ(document.control.save(document.image, &saved), S_OK);
+        EXPECT_TRUE(saved);
+
+        // The image reopened shows the frequency and the code; the set over the default image
+        // forms the same bytes.
+        Control reopened(d.get());
+        ASSERT_EQ(reopened.load(document.image), S_OK);
+        FirstFrequency again(reopened.controlWidget());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again.number->text(), shown);
+        EXPECT_EQ(again.code(), code);
+        Control fromSet(d.get());
+        const Image formed(defaultImageOf(d.get()));
+        ASSERT_EQ(fromSet.load(formed), S_OK);
+        ASSERT_EQ(fromSet.loadSet(document.set.get()), S_OK);
+        ASSERT_EQ(fromSet.save(formed, &saved), S_OK);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(formed.bytes(), document.image.bytes());
     }
 }
 

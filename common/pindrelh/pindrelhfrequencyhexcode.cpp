@@ -2,6 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+QString TextOf(const helvo::TCode_& code)
+{
+    QString text;
+    for (std::uint8_t byte : code)
+        text += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+helvo::TCode_ CodeOf(std::int32_t frequency)
+{
+    const auto code = helvo::CodeOfFrequency(frequency);
+    if (!code) throw IHEXCode_::THEXCodeConversionError_(helvo::CodeNotGeneratedMessage(frequency));
+    return *code;
+}
+
+}  // namespace
+
 TPindrelHFrequencyHEXCode_::TPindrelHFrequencyHEXCode_(std::uint8_t* bytes) : THEXCodeBase_(bytes) {}
 
 TPindrelHFrequencyHEXCode_::~TPindrelHFrequencyHEXCode_() = default;
@@ -21,10 +40,12 @@ std::int32_t TPindrelHFrequencyHEXCode_::GetFrequency() const
 
 QString TPindrelHFrequencyHEXCode_::GetStringRepresentation() const
 {
-    QString text;
-    for (std::uint8_t byte : Code())
-        text += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return text;
+    return TextOf(Code());
+}
+
+QString TPindrelHFrequencyHEXCode_::StringRepresentationOf(std::int32_t frequency) const
+{
+    return TextOf(CodeOf(frequency));
 }
 
 void TPindrelHFrequencyHEXCode_::SetStringRepresentation(const QString& text)
@@ -45,9 +66,8 @@ void TPindrelHFrequencyHEXCode_::SetStringRepresentation(const QString& text)
 
 void TPindrelHFrequencyHEXCode_::SetFrequency(std::int32_t frequency)
 {
-    const auto code = helvo::CodeOfFrequency(frequency);
-    if (!code) throw THEXCodeConversionError_(helvo::CodeNotGeneratedMessage(frequency));
-    std::copy_n(code->begin(), StoredBytes, GetHEXCodeBytes());
+    const helvo::TCode_ code = CodeOf(frequency);
+    std::copy_n(code.begin(), StoredBytes, GetHEXCodeBytes());
 }
 
 bool TPindrelHFrequencyHEXCode_::isRetrainingNeeded() const { return helvo::RetrainingNeeded(Code()); }

@@ -28,6 +28,7 @@ public:
     void SetFrequency(std::int32_t frequency) override;
     // The code is not in the table, or describes its frequency only approximately.
     bool isRetrainingNeeded() const override;
+    QString StringRepresentationOf(std::int32_t frequency) const override;
 
     // The five code bytes (the four stored ones and their checksum).
     helvo::TCode_ Code() const;

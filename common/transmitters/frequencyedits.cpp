@@ -1,6 +1,7 @@
 #include "common/transmitters/frequencyedits.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QCheckBox>
@@ -217,8 +218,9 @@ QString TFrequencyEdit_::RepresentMemoryMap()
     QString text;
     try {
         text = m_code->GetStringRepresentation();
-        m_hexCode->setText(text);
         m_numericalValue->SetValue(m_code->GetFrequency());
+        // The image's own code of that frequency, which need not be the one the number codes to.
+        m_hexCode->setText(text);
     } catch (const TException_& error) {
         m_hexCodeEditing->setChecked(true);
         DepictEntryMode();
@@ -294,6 +296,29 @@ void TFrequencyEdit_::SetFrequencyNumericalValue(std::int32_t frequency)
     m_hexCodeEditing->setChecked(false);
     DepictEntryMode();
     m_numericalValue->SetValue(frequency);
+    FollowNumericalValue();
+}
+
+void TFrequencyEdit_::ShowHEXCodeOfNumber(const QString& text)
+{
+    if (!isNumericalValue())
+        return;
+    const bool following = std::exchange(m_following, true);
+    m_hexCode->setText(text);
+    m_following = following;
+}
+
+void TFrequencyEdit_::FollowNumericalValue()
+{
+    if (!m_code || !isNumericalValue())
+        return;
+    QString text;
+    try {
+        text = m_code->StringRepresentationOf(m_numericalValue->GetValue());
+    } catch (const TException_&) {
+        // No code for this number (one typed halfway, or off the band): zeros, not another's code.
+    }
+    ShowHEXCodeOfNumber(text);
 }
 
 bool TFrequencyEdit_::LoadFromParamVault(IParamVault_* vault)
@@ -302,7 +327,9 @@ bool TFrequencyEdit_::LoadFromParamVault(IParamVault_* vault)
         m_hexCodeEditing->setChecked(true);
         DepictEntryMode();
     }
-    return m_hexCode->LoadFromParamVault(vault);
+    const bool loaded = m_hexCode->LoadFromParamVault(vault);
+    FollowNumericalValue();
+    return loaded;
 }
 
 bool TFrequencyEdit_::SaveToParamVault(IParamVault_* vault) const
@@ -352,20 +379,30 @@ void TFrequencyEdit_::OnChildChanged(QWidget* child, platform::ui::ChangeNotice 
     if (child == m_hexCodeEditing) {
         if (notice == platform::ui::ChangeNotice::Clicked) {
             DepictEntryMode();
+            FollowNumericalValue();
             Modify();
+            emit entryChanged();
         }
         return;
     }
     if (child == m_numericalValue) {
         if (m_mirror)
             m_mirror->m_numericalValue->setText(m_numericalValue->getText());
+        FollowNumericalValue();
     } else if (child == m_hexCode) {
-        if (m_mirror)
+        if (m_mirror) {
+            // The mirror's copy of a followed code is no change of its value either.
+            const bool following = std::exchange(m_mirror->m_following, m_following);
             m_mirror->m_hexCode->setText(m_hexCode->getText());
+            m_mirror->m_following = following;
+        }
+        if (m_following)
+            return;
     } else {
         return;
     }
     Modify();
+    emit entryChanged();
 }
 
 // --- TSimpleFrequencyEdit_ ---

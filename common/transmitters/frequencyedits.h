@@ -6,7 +6,9 @@
 //   snaps it on leaving the field and after every load from a parameter set.
 // TFrequencyEdit_: a group for one frequency entered either as a number or as the raw HEX digits
 //   of its code ("Ввод HEX-кода"), converting through an owned IFrequencyHEXCode_ between the entry
-//   and the image; it can mirror itself into another frequency edit.
+//   and the image; it can mirror itself into another frequency edit. In numeric entry the hidden
+//   HEX edit follows the number: it holds the code of the frequency shown (zeros when that has
+//   none), so switching to HEX entry and every saved set take that code.
 // TSimpleFrequencyEdit_: a group with the numeric entry only.
 //
 // Keys are kept by reference: pass the constants of interfaces/parameterkeys.h.
@@ -96,7 +98,8 @@ public:
     void SetHEXCode(std::unique_ptr<IFrequencyHEXCode_> code);
     bool HasHEXCode() const { return m_code != nullptr; }
 
-    // Image to screen: shows the code's frequency and HEX digits and returns the HEX digits. A code
+    // Image to screen: shows the code's frequency and its HEX digits as the image holds them, and
+    // returns the HEX digits. A code
     // that denotes no frequency switches to HEX entry and shows the reading error. Without a code:
     // shows nothing and returns an empty text.
     virtual QString RepresentMemoryMap();
@@ -115,7 +118,8 @@ public:
     // Switches to numeric entry and shows the value.
     void SetFrequencyNumericalValue(std::int32_t frequency);
 
-    // The number (HEX entry when it came from the numeric key), then the HEX digits.
+    // The number (HEX entry when it came from the numeric key), then the HEX digits; in numeric
+    // entry the HEX edit then follows the number.
     bool LoadFromParamVault(IParamVault_* vault);
     bool SaveToParamVault(IParamVault_* vault) const;
 
@@ -124,7 +128,19 @@ public:
     THEXValueEdit_* HEXCodeEdit() const { return m_hexCode; }
     TFrequencyEdit_* Mirror() const { return m_mirror; }
 
+    // Numeric entry: the HEX edit shows `text`, the code of the number shown (empty: zeros, the
+    // number has none). For a page that codes its frequencies itself; no change of the value. In
+    // HEX entry nothing happens: the HEX edit is the source there.
+    void ShowHEXCodeOfNumber(const QString& text);
+
+signals:
+    // The number, the HEX digits or the entry mode changed, typed or set by the program (not by
+    // ShowHEXCodeOfNumber).
+    void entryChanged();
+
 private:
+    // Numeric entry with a code: the HEX edit shows the code of the number.
+    void FollowNumericalValue();
     // Shows the entry of the check box's state here, then along the mirror chain.
     void DepictEntryMode();
     void ShowEntryMode();
@@ -137,6 +153,7 @@ private:
     THEXValueEdit_* m_hexCode;
     std::unique_ptr<IFrequencyHEXCode_> m_code;
     QPointer<TFrequencyEdit_> m_mirror;
+    bool m_following = false;  // the HEX edit is being set to the number's code
 };
 
 class TSimpleFrequencyEdit_ : public platform::ui::GroupBox, public TModifiableBase_ {

@@ -29,4 +29,7 @@ public:
     virtual void SetFrequency(std::int32_t frequency) = 0;
     // True when the transmitter may need manual tuning to work exactly at the coded frequency.
     virtual bool isRetrainingNeeded() const = 0;
+    // The HEX digits SetFrequency would write for the frequency, as GetStringRepresentation gives
+    // them; nothing is written. THEXCodeConversionError_ as SetFrequency.
+    virtual QString StringRepresentationOf(std::int32_t frequency) const = 0;
 };

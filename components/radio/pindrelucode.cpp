@@ -100,3 +100,11 @@ void TPindrelUFrequencyHEXCode_::SetFrequency(std::int32_t frequency)
 {
     pindrelu::EncodeFrequency(GetHEXCodeBytes(), m_plain, frequency);
 }
+
+QString TPindrelUFrequencyHEXCode_::StringRepresentationOf(std::int32_t frequency) const
+{
+    std::uint8_t divider[3] = {};
+    std::uint8_t plain[4] = {};
+    pindrelu::EncodeFrequency(divider, plain, frequency);
+    return pindrelu::TextForm(divider, plain);
+}

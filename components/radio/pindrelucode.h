@@ -44,6 +44,7 @@ public:
     void SetFrequency(std::int32_t frequency) override;
     // The U transmitter never needs manual tuning.
     bool isRetrainingNeeded() const override { return false; }
+    QString StringRepresentationOf(std::int32_t frequency) const override;
 
 private:
     std::uint8_t* m_plain;

@@ -1,12 +1,20 @@
 #include "pindrelvproppage.h"
 
+#include <algorithm>
+#include <array>
+
+#include <utility>
+
 #include <QCheckBox>
+#include <QScopeGuard>
 
 #include "radiocontrol.h"
 
 TPindrelVFrequenciesPropPage_::TPindrelVFrequenciesPropPage_(IModificationObserver_& observer)
     : TFrequenciesPropPageBase_(12, pindrelv::CorrectFrequency, observer)
 {
+    for (TFrequencyEdit_* edit : {&m_firstFrequencyEdit, &m_secondFrequencyEdit})
+        connect(edit, &TFrequencyEdit_::entryChanged, this, &TPindrelVFrequenciesPropPage_::FollowEntries);
 }
 
 TPindrelVFrequenciesPropPage_::~TPindrelVFrequenciesPropPage_() = default;
@@ -20,6 +28,8 @@ bool TPindrelVFrequenciesPropPage_::RepresentMemoryMap()
 {
     if (!m_code)
         return false;
+    const bool representing = std::exchange(m_representing, true);
+    const auto done = qScopeGuard([this, representing] { m_representing = representing; });
     bool result = true;
     // An unreadable frequency counts as 0 for the first and 1 for the second, so the two differ.
     std::int32_t shown[2] = {0, 1};
@@ -37,6 +47,9 @@ bool TPindrelVFrequenciesPropPage_::RepresentMemoryMap()
     }
     m_secondFrequencyUsing->setChecked(shown[0] != shown[1]);
     DepictSecondFrequencyUsingFlag();
+    // The image's own texts, also of a frequency that could not be read: HEX entry starts from them.
+    for (int i = 0; i < 2; ++i)
+        edits[i]->ShowHEXCodeOfNumber(m_code->GetStringRepresentation(i + 1));
     return result;
 }
 
@@ -44,20 +57,44 @@ bool TPindrelVFrequenciesPropPage_::FormMemoryMap(EDestination_)
 {
     if (!m_code)
         return false;
-    const TFrequencyEdit_& first = m_firstFrequencyEdit;
-    const TFrequencyEdit_& second = m_secondFrequencyEdit;
     try {
-        if (first.isNumericalValue() && second.isNumericalValue())
-            m_code->SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyNumericalValue());
-        else if (first.isNumericalValue())
-            m_code->SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyHEXCode());
-        else if (second.isNumericalValue())
-            m_code->SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyNumericalValue());
-        else
-            m_code->SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyHEXCode());
+        SetFrequencies(*m_code);
     } catch (const IHEXCode_::THEXCodeConversionError_& e) {
         radio::ShowFormError(this, e.Message());
         return false;
     }
     return true;
+}
+
+void TPindrelVFrequenciesPropPage_::SetFrequencies(TPindrelVFrequenciesHEXCode_& code) const
+{
+    const TFrequencyEdit_& first = m_firstFrequencyEdit;
+    const TFrequencyEdit_& second = m_secondFrequencyEdit;
+    if (first.isNumericalValue() && second.isNumericalValue())
+        code.SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyNumericalValue());
+    else if (first.isNumericalValue())
+        code.SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyHEXCode());
+    else if (second.isNumericalValue())
+        code.SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyNumericalValue());
+    else
+        code.SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyHEXCode());
+}
+
+void TPindrelVFrequenciesPropPage_::FollowEntries()
+{
+    if (!m_code || m_representing)
+        return;
+    // Coded into a copy of the bytes: the image changes only when it is formed.
+    std::array<std::uint8_t, 14> bytes{};
+    std::copy_n(m_code->GetHEXCodeBytes(), bytes.size(), bytes.begin());
+    TPindrelVFrequenciesHEXCode_ scratch(bytes.data());
+    QString texts[2];
+    try {
+        SetFrequencies(scratch);
+        texts[0] = scratch.GetStringRepresentation(1);
+        texts[1] = scratch.GetStringRepresentation(2);
+    } catch (const IHEXCode_::THEXCodeConversionError_&) {
+    }
+    m_firstFrequencyEdit.ShowHEXCodeOfNumber(texts[0]);
+    m_secondFrequencyEdit.ShowHEXCodeOfNumber(texts[1]);
 }

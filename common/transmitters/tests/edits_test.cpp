@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QTest>
@@ -381,6 +382,45 @@ TEST_F(FrequencyEdit, MirrorFollowsAndIsReleased)
     typeNumber(first, "4");
     EXPECT_EQ(second.isNumericalValue(), first.isNumericalValue());
     second.SetMirror(nullptr);
+}
+
+// In numeric entry the hidden HEX edit holds the code of the number shown: zeros while a number
+// typed has none, its code once corrected; the number's code again when HEX entry is left, and
+// after a set whose HEX keys hold another code. The next set saves that code.
+TEST_F(FrequencyEdit, InNumericEntryTheHEXEditHoldsTheCodeOfTheNumber)
+{
+    first.show();
+    QApplication::setActiveWindow(&first);
+    first.RepresentMemoryMap();
+    first.NumericalValueEdit()->setFocus();
+    typeNumber(first, "45");
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "001B0E5888");
+    typeNumber(first, "433920000");
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "0000000000") << "433 920 000 Hz is off the step";
+    // The click takes the focus, and the number is corrected as it leaves.
+    QTest::mouseClick(first.HEXCodeEditingCheckBox(), Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_FALSE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 433'925'000);
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "0019DD2B88");
+
+    // HEX entry forms from its own digits; back in numeric entry the number is the source again.
+    first.HEXCodeEdit()->setText(QStringLiteral("001AD27480"));
+    EXPECT_TRUE(first.FormMemoryMap(dstFile));
+    EXPECT_EQ(TFakeFrequencyHEXCode_(&image[0]).GetFrequency(), 450'000'000);
+    first.HEXCodeEditingCheckBox()->click();
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "0019DD2B88");
+
+    // A set whose HEX keys hold another frequency's code than its number's.
+    auto stale = makeComObject<cctest::FakeParamVault>();
+    stale->values = {{"mdFreq1", "450000,000"}, {"mdFreq11", "00"}, {"mdFreq12", "19"},
+                     {"mdFreq13", "DD"},        {"mdFreq14", "2B"}, {"mdFreq15", "88"}};
+    EXPECT_TRUE(first.LoadFromParamVault(stale.get()));
+    EXPECT_TRUE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "001AD27480");
+    auto saved = makeComObject<cctest::FakeParamVault>();
+    ASSERT_TRUE(first.SaveToParamVault(saved.get()));
+    EXPECT_EQ(saved->values["mdFreq12"] + saved->values["mdFreq13"] + saved->values["mdFreq14"], "1AD274");
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(FrequencyEdit, OwnsItsCodeOnce)

@@ -62,10 +62,7 @@ public:
     }
     void SetFrequency(std::int32_t frequency) override
     {
-        if (frequency < BandLow || frequency > BandHigh)
-            throw THEXCodeConversionError_("Частота должна быть из диапазона 400000-500000 кГц!!!");
-        if (frequency % Step != 0)
-            throw THEXCodeConversionError_("Значение частоты должно быть кратно 12.5 кГц!!!");
+        check(frequency);
         write(static_cast<qulonglong>(frequency));
     }
     bool isRetrainingNeeded() const override
@@ -75,6 +72,12 @@ public:
         } catch (const THEXCodeConversionError_&) {
             return true;
         }
+    }
+
+    QString StringRepresentationOf(std::int32_t frequency) const override
+    {
+        check(frequency);
+        return QStringLiteral("%1").arg(qulonglong(frequency), Digits, 16, QLatin1Char('0')).toUpper();
     }
 
     static std::unique_ptr<IFrequencyHEXCode_> over(std::uint8_t* bytes)
@@ -89,6 +92,13 @@ public:
     }
 
 private:
+    static void check(std::int32_t frequency)
+    {
+        if (frequency < BandLow || frequency > BandHigh)
+            throw THEXCodeConversionError_("Частота должна быть из диапазона 400000-500000 кГц!!!");
+        if (frequency % Step != 0)
+            throw THEXCodeConversionError_("Значение частоты должно быть кратно 12.5 кГц!!!");
+    }
     void write(qulonglong value) { put(GetHEXCodeBytes(), value); }
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
@@ -102,6 +103,40 @@ TEST_F(PindrelVPage, FormingErrorsAreToldAndRefused)
               QStringList({kFormHeader + QStringLiteral("Несовместимые значения частоты 1 и частоты 2!!!"),
                            kFormHeader + QStringLiteral("Недопустимое значение частоты!!!")}));
     EXPECT_EQ(image, radio::kPindrelVDefaultImage);
+}
+
+// The HEX edits start from the image and follow the numbers typed. The two codes share the step,
+// so a number that changes it changes the other code too; a pair without a common step has no
+// codes and shows zeros. HEX entry then forms what was shown.
+TEST_F(PindrelVPage, HEXEditsHoldTheCodesOfTheNumbersShown)
+{
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(page.RepresentMemoryMap());
+    const auto codes = [this] { return QStringList{first.GetFrequencyHEXCode(), second.GetFrequencyHEXCode()}; };
+    EXPECT_EQ(codes(), (QStringList{"01462510D430", "01E02610D430"}));
+
+    const auto type = [](TFrequencyEdit_& edit, const char* digits) {
+        TFrequencyNumericalValueEdit_* number = edit.NumericalValueEdit();
+        number->setFocus();
+        number->setCursorPosition(0);
+        QTest::keyClicks(number, QString::fromLatin1(digits));
+    };
+    type(first, "135006250");
+    EXPECT_EQ(codes(), (QStringList{"058C2A206A18", "01C02D206A18"})) << "176 000 000 Hz on the 6.25 kHz step";
+    type(second, "135005000");
+    EXPECT_EQ(codes(), (QStringList{"000000000000", "000000000000"}));
+    type(second, "135012500");
+    EXPECT_EQ(codes(), (QStringList{"058C2A206A18", "098C2A206A18"}));
+
+    for (TFrequencyEdit_* edit : {&first, &second})
+        QTest::mouseClick(edit->HEXCodeEditingCheckBox(), Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_FALSE(first.isNumericalValue() || second.isNumericalValue());
+    EXPECT_EQ(codes(), (QStringList{"058C2A206A18", "098C2A206A18"}));
+    EXPECT_TRUE(page.FormMemoryMap(dstFile));
+    EXPECT_EQ(TPindrelVFrequenciesHEXCode_(image.data()).GetFrequency(1), 135'006'250);
+    EXPECT_EQ(TPindrelVFrequenciesHEXCode_(image.data()).GetFrequency(2), 135'012'500);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 // --- Neo ---
