@@ -195,11 +195,11 @@ private:
             name = rest - type;
         } else {
             name = std::max(least, std::min(name, std::max(rest - type, rest / 2)));
-            if (!header->isSectionHidden(kTypeColumn))
-                type = std::max(least, std::min(type, rest - name));
+            type = std::max(least, std::min(type, rest - name));
         }
         header->resizeSection(kNameColumn, name);
-        header->resizeSection(kTypeColumn, type);
+        if (!header->isSectionHidden(kTypeColumn))
+            header->resizeSection(kTypeColumn, type);
     }
 
     // Columns of the file list.

@@ -127,10 +127,13 @@ std::optional<intptr_t> TNotesView_::handleMessage(unsigned msg, intptr_t wParam
 TTarselSASplitterWnd_::TTarselSASplitterWnd_(QWidget* parent) : QSplitter(Qt::Vertical, parent)
 {
     setChildrenCollapsible(false);
-    // A bar the user moves sets the height the upper pane keeps.
+    // A bar the user moves sets the height the upper pane keeps, also when it leaves the lower
+    // pane less than its floor.
     connect(this, &QSplitter::splitterMoved, this, [this] {
-        if (m_upperHeight > 0 && count() == 2)
+        if (m_upperHeight > 0 && count() == 2) {
             m_upperHeight = std::max(1, sizes().value(0));
+            m_keptFloor = std::min(m_lowerFloor, sizes().value(1));
+        }
     });
 }
 
@@ -138,6 +141,7 @@ void TTarselSASplitterWnd_::SetUpperPaneHeight(int height, int lowerFloor)
 {
     m_upperHeight = std::max(1, height);
     m_lowerFloor = std::max(0, lowerFloor);
+    m_keptFloor = m_lowerFloor;
     PlacePanes();
 }
 
@@ -152,7 +156,7 @@ void TTarselSASplitterWnd_::PlacePanes()
 {
     if (m_upperHeight <= 0 || count() != 2)
         return;
-    const auto [upper, lower] = PaneHeights(contentsRect().height() - handleWidth(), m_upperHeight, m_lowerFloor);
+    const auto [upper, lower] = PaneHeights(contentsRect().height() - handleWidth(), m_upperHeight, m_keptFloor);
     setSizes({upper, lower});
 }
 
@@ -783,7 +787,9 @@ void TMainFrame_::SaveWindowSizes()
     WriteProfileInt(kSettings, "InitialMainFrameWidth", width());
     WriteProfileInt(kSettings, "InitialMainFrameHeight", height());
     WriteProfileInt(kSettings, "InitialTarselSAViewWidth", m_view->width());
-    WriteProfileInt(kSettings, "InitialTarselSAViewHeight", m_view->height());
+    // The height the form pane is kept at, not what a low window squeezed it to.
+    const int kept = m_splitter->UpperPaneHeight();
+    WriteProfileInt(kSettings, "InitialTarselSAViewHeight", kept > 0 ? kept : m_view->height());
 }
 
 void TMainFrame_::CloseWithoutPrompt()

@@ -42,7 +42,8 @@ private:
 
 // Passes the views' title and format messages to the frame. Keeps the upper pane at its height
 // (the stored one, or where the user puts the bar) whenever the lower pane keeps its few lines:
-// the lower pane gives up height first, down to those lines, and only then the upper pane.
+// the lower pane gives up height first, down to those lines (or to what the user left it when
+// dragging the bar below them), and only then the upper pane.
 class TTarselSASplitterWnd_ : public QSplitter, public platform::ui::MessageHandler {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ public:
     // The upper pane's height and what the lower pane keeps before the upper one gives up height;
     // the panes are placed at once and again at every resize.
     void SetUpperPaneHeight(int height, int lowerFloor);
+    // The height the upper pane is kept at whenever there is room (0: none set).
+    int UpperPaneHeight() const { return m_upperHeight; }
     void PlacePanes();
     // The upper and lower panes' heights in `total` pixels.
     static std::pair<int, int> PaneHeights(int total, int upper, int lowerFloor);
@@ -62,6 +65,7 @@ protected:
 private:
     int m_upperHeight = 0;  // 0: the splitter's own distribution
     int m_lowerFloor = 0;
+    int m_keptFloor = 0;  // m_lowerFloor, or less where the user dragged the bar
 };
 
 class TMainFrame_ : public QMainWindow, public platform::ui::MessageHandler {

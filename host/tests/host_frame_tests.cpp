@@ -160,6 +160,54 @@ TEST_F(HostApp, DraggedSplitterBarSetsTheFormPanesHeight)
     EXPECT_TRUE(platform::ui::renderToTestOutput(frame, QStringLiteral("main-frame-bar-dragged.png")));
 }
 
+// The frame stores the form pane's height the splitter keeps (the form's, or where the user put
+// the bar), not what a low window squeezed it to; a bar dragged into the notes' few lines keeps
+// its place when the window grows.
+TEST_F(HostApp, SplitterStoresTheHeightItKeeps)
+{
+    const struct {
+        const char* what;
+        int drag;  // pixels the bar is dragged down; 0: not dragged
+    } cases[] = {
+        {"not dragged", 0},
+        {"dragged up", -200},
+        {"dragged into the notes' lines", 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"InitialMainFrameWidth", "InitialMainFrameHeight", "InitialTarselSAViewHeight"})
+            tarselsa::WriteProfileInt(tarselsa::kSettings, name, 0);
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        flushEvents();
+        QWidget* view = frame->GetFormView();
+        if (c.drag != 0) {
+            QSplitterHandle* bar = frame->GetSplitter()->handle(1);
+            const QPoint grip = bar->rect().center();
+            QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(bar, grip + QPoint(0, c.drag));
+            QTest::mouseRelease(bar, Qt::LeftButton, {}, grip + QPoint(0, c.drag));
+            flushEvents();
+        }
+        const int kept = view->height();
+        if (c.drag > 0) {
+            const TNotesView_* notes = frame->GetNotesView();
+            ASSERT_LT(notes->viewport()->height() / notes->fontMetrics().lineSpacing(), TMainFrame_::NotesLinesKept);
+        }
+        frame->resize(frame->width(), frame->height() + 5);
+        flushEvents();
+        EXPECT_EQ(view->height(), kept);
+        frame->resize(frame->width(), 400);
+        flushEvents();
+        ASSERT_LT(view->height(), kept);
+        EXPECT_TRUE(frame->close());
+        flushEvents();
+        EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", -1), kept);
+        app.reset();
+        flushEvents();
+    }
+}
+
 TEST(HostHelpers, SplitterPaneHeights)
 {
     const struct {
