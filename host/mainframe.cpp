@@ -485,9 +485,9 @@ void TMainFrame_::CreateActions()
 {
     auto* app = TTarselSAApp_::Instance();
     auto connectApp = [this, app](QAction* a, auto fn) {
-        connect(a, &QAction::triggered, this, [app, fn] {
+        connect(a, &QAction::triggered, this, [this, app, fn] {
             if (app)
-                fn(app);
+                app->RunCommand(this, [app, fn] { fn(app); });
         });
     };
 
@@ -673,7 +673,8 @@ void TMainFrame_::UpdateRecentFilesMenu()
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
         a->setStatusTip(Action(ID_FILE_MRU_FILE1)->statusTip());
         a->setToolTip(Action(ID_FILE_MRU_FILE1)->toolTip());
-        connect(a, &QAction::triggered, this, [app, i] { app->OnOpenRecentFile(i); });
+        connect(a, &QAction::triggered, this,
+                [this, app, i] { app->RunCommand(this, [app, i] { app->OnOpenRecentFile(i); }); });
         m_recentMenu->addAction(a);
         m_recentActions.push_back(a);
     }
@@ -891,6 +892,8 @@ void TMainFrame_::dropEvent(QDropEvent* event)
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             paths << url.toLocalFile();
-    for (const QString& path : paths)
-        app->OpenDocumentFile(path);
+    app->RunCommand(this, [app, &paths] {
+        for (const QString& path : paths)
+            app->OpenDocumentFile(path);
+    });
 }

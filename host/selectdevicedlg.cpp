@@ -95,11 +95,12 @@ void TSelectDeviceDlg_::Finish()
 }
 
 TSelectDeviceDlg_::TDeviceDescriptorPtr_ TSelectDeviceDlg_::SelectDevice(const TEepromImage_* image,
-                                                                         platform::com::IUnknown* paramSet)
+                                                                         platform::com::IUnknown* paramSet,
+                                                                         QWidget* window)
 {
     Prepare(image, paramSet);
     TDeviceDescriptorPtr_ result;
-    if (platform::ui::runModal(this) == QDialog::Accepted && m_chosen >= 0 &&
+    if (platform::ui::runModalOver(this, window) == QDialog::Accepted && m_chosen >= 0 &&
         m_chosen < static_cast<int>(m_descriptors.size()))
         result = m_descriptors[static_cast<std::size_t>(m_chosen)];
     Finish();

@@ -35,8 +35,9 @@ public:
     explicit TSelectDeviceDlg_(QWidget* parent = nullptr);
     ~TSelectDeviceDlg_() override;
 
-    // Runs the choice; empty when cancelled.
-    TDeviceDescriptorPtr_ SelectDevice(const TEepromImage_* image, platform::com::IUnknown* paramSet);
+    // Runs the choice over `window` (when given); empty when cancelled.
+    TDeviceDescriptorPtr_ SelectDevice(const TEepromImage_* image, platform::com::IUnknown* paramSet,
+                                       QWidget* window = nullptr);
 
     // Applies a descriptor to a document; releases it. False when a query failed.
     static bool InitFromDescriptor(TTarselSADoc_& doc, TDeviceDescriptorPtr_ descriptor, bool useDefaultImage);

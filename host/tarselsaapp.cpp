@@ -225,10 +225,10 @@ bool TTarselSAApp_::RunStartDialog()
 
 // ---- COM port ---------------------------------------------------------------------------------
 
-int TTarselSAApp_::GetSerialPort(bool prompt)
+int TTarselSAApp_::GetSerialPort(bool prompt, QWidget* window)
 {
     if (prompt && m_serialPort == 0)
-        OnSerialPort();
+        OnSerialPort(window);
     return m_serialPort;
 }
 
@@ -248,11 +248,11 @@ bool TTarselSAApp_::RefuseWhileTransferring()
     return true;
 }
 
-void TTarselSAApp_::OnSerialPort()
+void TTarselSAApp_::OnSerialPort(QWidget* window)
 {
     if (RefuseWhileTransferring())
         return;
-    TSelectSerialPortDlg_ dialog(m_mainWindow);
+    TSelectSerialPortDlg_ dialog(window ? window : CommandWindow());
     const int port = dialog.ChooseSerialPort(m_serialPort);
     if (port > 0)
         SetSerialPort(port);
@@ -323,7 +323,7 @@ bool TTarselSAApp_::ReadFromDevice(int mode)
         return false;
     const int port = GetSerialPort(true);
     if (port == 0) {
-        platform::ui::messageBox(m_mainWindow, text::NoPortForRead, text::AppTitle, Icon::Warning, Buttons::Ok);
+        platform::ui::messageBox(CommandWindow(), text::NoPortForRead, text::AppTitle, Icon::Warning, Buttons::Ok);
         return false;
     }
     auto doc = m_template->CreateNewDocument();
@@ -346,7 +346,7 @@ void TTarselSAApp_::OnEventCodeTemplates()
 {
     // "Not installed" only when no module is registered; a module that fails says so, with its reason.
     if (!m_eventCodeAtlas && m_eventCodeAtlasCreation == platform::com::REGDB_E_CLASSNOTREG) {
-        platform::ui::messageBox(m_mainWindow, text::NoTemplates, text::AppTitle, Icon::Information, Buttons::Ok);
+        platform::ui::messageBox(CommandWindow(), text::NoTemplates, text::AppTitle, Icon::Information, Buttons::Ok);
         return;
     }
     platform::com::clearErrorInfo();
@@ -355,12 +355,12 @@ void TTarselSAApp_::OnEventCodeTemplates()
     QString message = text::TemplatesFailed;
     if (auto info = platform::com::takeErrorInfo(); info && !info->description.isEmpty())
         message += QLatin1Char('\n') + info->description;
-    platform::ui::messageBox(m_mainWindow, message, text::AppTitle, Icon::Warning, Buttons::Ok);
+    platform::ui::messageBox(CommandWindow(), message, text::AppTitle, Icon::Warning, Buttons::Ok);
 }
 
 void TTarselSAApp_::OnAppAbout()
 {
-    QDialog about(m_mainWindow);
+    QDialog about(CommandWindow());
     about.setWindowTitle(QStringLiteral("О программе Tarsel-SA"));
     about.setFont(platform::ui::dialogFont());
     auto* layout = new QVBoxLayout(&about);
@@ -384,6 +384,31 @@ void TTarselSAApp_::OnHelp(QWidget* parent, int context)
 void TTarselSAApp_::SetMainWindow(TMainFrame_* frame)
 {
     m_mainWindow = frame;
+}
+
+void TTarselSAApp_::RunCommand(TMainFrame_* frame, const std::function<void()>& command)
+{
+    struct Restore {
+        QPointer<TMainFrame_>& slot;
+        QPointer<TMainFrame_> previous;
+        ~Restore() { slot = previous; }
+    } restore{m_commandFrame, m_commandFrame};
+    m_commandFrame = frame;
+    command();
+}
+
+TMainFrame_* TTarselSAApp_::CommandWindow() const
+{
+    const auto live = [this](TMainFrame_* frame) {
+        return frame && !frame->IsClosing() && std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end();
+    };
+    if (live(m_commandFrame))
+        return m_commandFrame;
+    // The active frame, also while one of its dialogs is the active window.
+    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (auto* frame = qobject_cast<TMainFrame_*>(w); live(frame))
+            return frame;
+    return m_mainWindow;
 }
 
 void TTarselSAApp_::HandOverMainWindow()

@@ -66,8 +66,9 @@ public:
     bool IsEmbedded() const { return m_embedded; }
 
     // --- COM port ---
-    // The current port; with prompt and none set, the COM-port command runs first.
-    int GetSerialPort(bool prompt);
+    // The current port; with prompt and none set, the COM-port command runs first, its dialog
+    // over `window` (null: the command's window).
+    int GetSerialPort(bool prompt, QWidget* window = nullptr);
     void SetSerialPort(int port);
     bool GetLoadLastFileFlag() const { return m_loadLastFile; }
 
@@ -80,7 +81,8 @@ public:
     bool OnReadFromDevice() { return ReadFromDevice(1); }
     bool OnReadFromProgrammator() { return ReadFromDevice(0); }
     bool ReadFromDevice(int mode);
-    void OnSerialPort();
+    // The COM-port dialog, over `window` (null: the command's window).
+    void OnSerialPort(QWidget* window = nullptr);
     void OnLoadLastFile();
     void OnEventCodeTemplates();
     void OnAppAbout();
@@ -93,6 +95,11 @@ public:
     void SetMainWindow(TMainFrame_* frame);
     void HandOverMainWindow();
     const std::vector<TMainFrame_*>& Frames() const { return m_frames; }
+    // Runs an application command of `frame`: the command's dialogs and boxes come over it.
+    void RunCommand(TMainFrame_* frame, const std::function<void()>& command);
+    // The window an application command shows its dialogs over: the frame it runs for, else the
+    // active frame, else the main window.
+    TMainFrame_* CommandWindow() const;
     void AddFrame(TMainFrame_* frame);
     void RemoveFrame(TMainFrame_* frame);
     // Refreshes the command states and panes of every frame.
@@ -134,5 +141,6 @@ private:
     platform::com::ComPtr<IEventCodeAtlas_> m_eventCodeAtlas;
     platform::com::HRESULT m_eventCodeAtlasCreation = platform::com::REGDB_E_CLASSNOTREG;
     TMainFrame_* m_mainWindow = nullptr;
+    QPointer<TMainFrame_> m_commandFrame;
     std::vector<TMainFrame_*> m_frames;
 };

@@ -65,9 +65,14 @@ QString filterExtensionOf(const QString& path)
     return {};
 }
 
+// The window a document's dialogs and boxes come over: its frame, or while it has none (a read,
+// an open) the window of the command that makes it.
 QWidget* frameOf(const TTarselSADoc_* doc)
 {
-    return doc ? static_cast<QWidget*>(doc->GetFrame()) : nullptr;
+    if (doc && doc->GetFrame())
+        return doc->GetFrame();
+    auto* app = TTarselSAApp_::Instance();
+    return app ? app->CommandWindow() : nullptr;
 }
 
 // The error object's description, or the fallback.
@@ -188,7 +193,7 @@ bool TTarselSADoc_::ChooseDeviceAndInit(int kind)
     const TEepromImage_* image = (kind == chooseAfterRead && m_image.HasMemoryMap()) ? &m_image : nullptr;
     // After a read the image alone decides what is recommended.
     platform::com::IUnknown* set = kind == chooseAfterParamVault ? m_paramVault.get() : nullptr;
-    auto descriptor = app->SelectDeviceDlg().SelectDevice(image, set);
+    auto descriptor = app->SelectDeviceDlg().SelectDevice(image, set, frameOf(this));
     if (!descriptor)
         return false;
     TSelectDeviceDlg_::InitFromDescriptor(*this, std::move(descriptor), kind != chooseAfterRead);
@@ -224,7 +229,7 @@ bool TTarselSADoc_::AskToChangeSerialPort(const QString& linkErrorText)
         return false;
     if (answer == Answer::Yes)
         if (auto* app = TTarselSAApp_::Instance())
-            app->OnSerialPort();
+            app->OnSerialPort(frameOf(this));
     return true;
 }
 

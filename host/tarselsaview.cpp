@@ -125,7 +125,7 @@ std::optional<intptr_t> TTarselSAView_::handleMessage(unsigned msg, intptr_t wPa
     switch (msg) {
     case WM_GET_SERIAL_PORT: {
         auto* app = TTarselSAApp_::Instance();
-        return app ? app->GetSerialPort(true) : 0;
+        return app ? app->GetSerialPort(true, window()) : 0;
     }
     case WM_EVENT_FORMAT_CHANGED:
         return platform::ui::sendMessageToParent(this, WM_EVENT_FORMAT_CHANGED, platform::ui::toHandle(this), lParam);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and its modules, registers every module in the user's registry and starts the
-# program in the caller's folder with the arguments as given. (scripts/test.sh builds the test
-# programs and benchmarks as well.)
+# program in the caller's folder with the arguments as given. A registration that fails is reported
+# and the program starts all the same: it shows what is wrong with the registry itself. (scripts/test.sh
+# builds the test programs and benchmarks as well.)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 (
@@ -13,11 +14,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="$root/build/default/bin"
 lib="$root/build/default/lib"
 shopt -s nullglob nocasematch
+failed=()
 for module in "$lib"/*.so; do
   case "$(basename "$module")" in
     libplatform*|libeepromimage*|lib*Common*|*test*) continue ;;
   esac
-  "$bin/regsvr" "$module"
+  "$bin/regsvr" "$module" || failed+=("$(basename "$module")")
 done
-"$bin/TarselSA" /RegServer
+"$bin/TarselSA" /RegServer || failed+=("TarselSA")
+if ((${#failed[@]})); then
+  echo "run.sh: registration failed for ${failed[*]}; starting TarselSA all the same" >&2
+fi
 exec "$bin/TarselSA" "$@"

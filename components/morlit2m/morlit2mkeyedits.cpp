@@ -179,7 +179,7 @@ int TMorlit2MTouchMemoryKeyDlgBase_::Run()
     OnInitDialog();
     if (result() == QDialog::Accepted)  // closed while it started
         return QDialog::Accepted;
-    return platform::ui::runModal(this);
+    return platform::ui::runModalOver(this, m_owner);
 }
 
 void TMorlit2MTouchMemoryKeyDlgBase_::FillAreaComboBox(int area)
@@ -429,6 +429,7 @@ TMorlit2MEditTouchMemoryKeyDlg_& TMasterTouchMemoryKeyEdit_::EditDialog()
 {
     if (!m_dialog) {
         m_dialog = std::make_unique<TMorlit2MEditTouchMemoryKeyDlg_>(m_selector, m_observer, m_storage);
+        m_dialog->SetOwner(this);
         m_dialog->SetTouchMemoryKeysHEXCode(CopyOf(m_keys.get()));
     }
     return *m_dialog;
@@ -480,6 +481,7 @@ Dialog& TMorlit2MTouchMemoryKeysListBox_::MakeDialog(std::unique_ptr<Dialog>& di
 {
     if (!dialog) {
         dialog = std::make_unique<Dialog>(m_selector, m_observer, m_storage);
+        dialog->SetOwner(this);
         dialog->SetTouchMemoryKeysHEXCode(CopyOf(m_keys.get()));
     }
     return *dialog;

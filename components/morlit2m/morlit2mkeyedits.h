@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "common/components/hexvalueedit.h"
 #include "common/components/listbox.h"
@@ -65,8 +66,11 @@ public:
     ~TMorlit2MTouchMemoryKeyDlgBase_() override;
 
     void SetTouchMemoryKeysHEXCode(std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> code);
-    // Builds the controls anew and runs the dialog modally.
+    // Builds the controls anew and runs the dialog modally, over the owner's window.
     int Run();
+    // The widget (key list or edit) whose window the dialog runs over; it stays the dialog's
+    // only owner.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
 
     QComboBox* KeyComboBox() const { return m_keyCombo; }
     QComboBox* AreaComboBox() const { return m_areaCombo; }
@@ -101,6 +105,7 @@ protected:
     IModificationObserver_* m_observer;
     ITouchMemoryKeysStorage_* m_storage;
     std::unique_ptr<TMorlit2MTouchMemoryKeysHEXCode_> m_keys;
+    QPointer<QWidget> m_owner;
     QComboBox* m_areaCombo = nullptr;
     QComboBox* m_keyCombo = nullptr;
     TTouchMemoryKeyEdit_* m_keyEdit = nullptr;

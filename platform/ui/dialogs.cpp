@@ -50,7 +50,34 @@ int runModal(QDialog* dialog)
                 guard->reject();
         });
     }
-    return dialog->exec();
+    QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const int result = dialog->exec();
+    activateOwner(owner);
+    return result;
+}
+
+int runModalOver(QDialog* dialog, QWidget* window)
+{
+    if (!dialog || !window)
+        return runModal(dialog);
+    const QPointer<QWidget> previous = dialog->parentWidget();
+    QPointer<QDialog> guard(dialog);
+    dialog->setParent(window->window(), dialog->windowFlags());
+    const int result = runModal(dialog);
+    if (guard)
+        guard->setParent(previous, guard->windowFlags());
+    return result;
+}
+
+void activateOwner(QWidget* owner)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next)
+        next = owner ? owner->window() : nullptr;
+    if (next && next->isVisible() && QApplication::activeWindow() != next)
+        next->activateWindow();
 }
 
 void makeToolWindow(QWidget* window, bool titleBar)

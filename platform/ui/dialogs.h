@@ -17,6 +17,16 @@ namespace platform::ui {
 // A null dialog gives Rejected.
 int runModal(QDialog* dialog);
 
+// Runs a dialog that something else owns (one kept for reuse) modally over `window`: the window's
+// child while it runs, so it is centred on it, and back with its own parent afterwards. A null
+// window runs it as runModal does.
+int runModalOver(QDialog* dialog, QWidget* window);
+
+// After a modal dialog or box over `owner` closed: the modal still up, else the owner's window,
+// becomes the active window again, as a desktop makes a transient window's owner active (the
+// headless platform leaves no window active).
+void activateOwner(QWidget* owner);
+
 // Modeless window that stays on top, has no taskbar entry and does not take the activation or
 // the focus when shown; without titleBar it has no frame decoration. Keeps a visible window visible.
 void makeToolWindow(QWidget* window, bool titleBar = true);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <atomic>
@@ -88,9 +89,11 @@ Answer showRealBox(const MessageBoxRequest& request)
     const bool overridden = QGuiApplication::overrideCursor() != nullptr;
     if (overridden)
         QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    QPointer<QWidget> owner = parent;
     box.exec();
     if (overridden)
         QGuiApplication::restoreOverrideCursor();
+    activateOwner(owner);
 
     QAbstractButton* clicked = box.clickedButton();
     for (const auto& choice : choices)

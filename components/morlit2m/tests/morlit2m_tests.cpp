@@ -753,6 +753,9 @@ TEST_F(Morlit2M, TheKeyReadsQuestionIsNotCoveredByItsProgressWindow)
             return;
         ++questions;
         EXPECT_TRUE(box->text().contains(QStringLiteral("не похоже на Morlit-2M"))) << box->text().toStdString();
+        // Over the key dialog, which is over the control's window.
+        EXPECT_EQ(box->parentWidget()->window(), keyDialog);
+        EXPECT_EQ(keyDialog->parentWidget(), host.window());
         const QString path = platform::ui::testOutputPath(QStringLiteral("morlit2m-key-read-question.png"));
         if (!path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath())) {
             EXPECT_TRUE(screenOf({&host, keyDialog, progress, box}).save(path));
