@@ -459,8 +459,8 @@ TEST_F(Session, ALateVersionRecordNeverEndsALaterWait)
     // read is sent three times, and the wait before the next command sends the version request
     // at least twice.
     config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "3:4500:2"));
-    // The wait's second version request is answered 20 s later.
-    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:20000:1:2"));
+    // The wait's second version request is answered 24 s later.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:24000:1:2"));
     config.pace = true;  // the failed read's replies still arrive after the next command is sent
     SimulatedProgrammer programmer(config);
     TProgrammatorSession_ session(kPort);
