@@ -5,6 +5,7 @@
 
 #include "eepromimage/programmatorsession.h"
 #include "morlit2mmemorymap.h"
+#include "morlit2mtouchmemorykeys.h"
 
 std::optional<QString> ReadTouchMemoryKey(TTouchMemoryKeyReading_& reading)
 {
@@ -30,19 +31,33 @@ std::optional<QString> ReadTouchMemoryKey(TTouchMemoryKeyReading_& reading)
     };
     reading.setProgressMax(TouchMemoryKeyTimeoutMs);
     std::vector<unsigned char> key;
+    // Numbers read that fail the key's own checksum, and the key table's message about them.
+    int uncheckedReads = 0;
+    QString checksumMessage;
     for (;;) {
         try {
             const auto sector = link.ReadSector(KeyWindow, KeyWindowSize);
-            // A reply shorter than the window is a failed round, like a garbled one.
-            if (sector && sector->size() >= KeyWindowSize &&
-                std::any_of(sector->begin(), sector->begin() + KeyWindowSize, [](unsigned char b) { return b != 0; }))
-                key.assign(sector->begin(), sector->begin() + KeyWindowSize);
+            // A reply of another length than the window is a failed round, like a garbled one.
+            if (sector && sector->size() == KeyWindowSize &&
+                std::any_of(sector->begin(), sector->end(), [](unsigned char b) { return b != 0; })) {
+                try {
+                    TMorlit2MTouchMemoryKeysHEXCode_::CheckKeyChecksum(sector->data());
+                    key = *sector;
+                } catch (const IHEXCode_::THEXCodeConversionError_& e) {
+                    // Damaged on the line or misread: read again.
+                    ++uncheckedReads;
+                    checksumMessage = e.Message();
+                }
+            }
             reading.setProgressPosition(static_cast<unsigned long>(std::min<std::uint64_t>(elapsed(), TouchMemoryKeyTimeoutMs)));
         } catch (const TProgrammatorSession_::TProgrammatorCrashError_&) {
             // Tried again in the next round.
         }
         if (!key.empty())
             break;
+        if (uncheckedReads >= TProgrammatorSession_::max_num_Tries ||
+            (uncheckedReads > 0 && elapsed() >= TouchMemoryKeyTimeoutMs))
+            throw TProgrammatorSession_::TProgrammatorCrashError_(checksumMessage.toStdString());
         if (elapsed() >= TouchMemoryKeyTimeoutMs)
             throw TProgrammatorSession_::TProgrammatorCrashError_("Истёк таймаут!!!");
     }

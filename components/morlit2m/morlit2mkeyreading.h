@@ -37,8 +37,10 @@ struct TTouchMemoryKeyReading_ {
 inline constexpr std::uint64_t TouchMemoryKeyTimeoutMs = 5000;
 
 // The 16 upper-case digits of the key, EEPROM byte 248 first; nullopt when the installer
-// declined to write to a device without the signature. Throws the crash error of the link, or
-// "Истёк таймаут!!!" when no key came within the time.
+// declined to write to a device without the signature. Only a reply of exactly eight bytes whose
+// number passes the key's own checksum is a key; a number that fails it is read again. Throws the
+// crash error of the link, the key table's checksum message when the numbers read never checked
+// (ten reads, or the time limit), or "Истёк таймаут!!!" when no key came within the time.
 std::optional<QString> ReadTouchMemoryKey(TTouchMemoryKeyReading_& reading);
 
 class TProgrammatorSession_;

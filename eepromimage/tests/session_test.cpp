@@ -390,27 +390,36 @@ TEST_F(Session, LateRepliesToRetriedCommandsAreNeverTakenForLaterOnes)
 // 6 s, in-progress, 6 s, then the reply, and the line loses the first in-progress of the command
 // at 0 and the second of its copy. The copy's reply comes after more than 10 s of silence, while
 // the next command waits; it is never taken for that command's reply.
-TEST_F(Session, AQueuedCopysLateReplyIsNeverTakenByTheNextCommand)
+// The read and the write run as tests of their own, so that a parallel run waits for one only.
+void expectQueuedCopysLateReplyNeverTaken(bool write)
 {
-    for (const bool write : {false, true}) {
-        const int command = write ? 4 : 3;
-        progsim::Config config = deviceConfig(256, 0x07, 64);
-        config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, std::to_string(command) + ":12000:6000:2"));
-        config.lostFrames = {3, 7};  // version record and ACK are frames 1 and 2
-        SimulatedProgrammer programmer(config);
-        TEepromImage_ image;
-        const progsim::Bytes written = pattern(256, 7);
-        if (write) {
-            ASSERT_TRUE(image.ResizeMemoryMap(256));
-            std::memcpy(image.GetBytes(), written.data(), written.size());
-        }
-        const std::string text = crashText([&] { write ? image.WriteToDevice(kPort, 1) : image.ReadFromDevice(kPort, 1); });
-        EXPECT_EQ(text, "") << (write ? "write" : "read");
-        EXPECT_EQ(bytesOf(image), write ? written : programmer.sim().device()) << (write ? "write" : "read");
-        EXPECT_EQ(programmer.sim().device(), write ? written : pattern(256)) << (write ? "write" : "read");
-        // The session's version request, then the ones that accounted for the copy.
-        EXPECT_GE(programmer.commands(1).size(), 2u) << (write ? "write" : "read");
+    const int command = write ? 4 : 3;
+    progsim::Config config = deviceConfig(256, 0x07, 64);
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLong, std::to_string(command) + ":12000:6000:2"));
+    config.lostFrames = {3, 7};  // version record and ACK are frames 1 and 2
+    SimulatedProgrammer programmer(config);
+    TEepromImage_ image;
+    const progsim::Bytes written = pattern(256, 7);
+    if (write) {
+        ASSERT_TRUE(image.ResizeMemoryMap(256));
+        std::memcpy(image.GetBytes(), written.data(), written.size());
     }
+    const std::string text = crashText([&] { write ? image.WriteToDevice(kPort, 1) : image.ReadFromDevice(kPort, 1); });
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(bytesOf(image), write ? written : programmer.sim().device());
+    EXPECT_EQ(programmer.sim().device(), write ? written : pattern(256));
+    // The session's version request, then the ones that accounted for the copy.
+    EXPECT_GE(programmer.commands(1).size(), 2u);
+}
+
+TEST_F(Session, AQueuedCopysLateReplyIsNeverTakenByTheNextRead)
+{
+    expectQueuedCopysLateReplyNeverTaken(false);
+}
+
+TEST_F(Session, AQueuedCopysLateReplyIsNeverTakenByTheNextWrite)
+{
+    expectQueuedCopysLateReplyNeverTaken(true);
 }
 
 // The copies of a retried read cannot be accounted for while the programmer does not answer the
@@ -450,8 +459,8 @@ TEST_F(Session, ALateVersionRecordNeverEndsALaterWait)
     // read is sent three times, and the wait before the next command sends the version request
     // at least twice.
     config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "3:4500:2"));
-    // The wait's second version request is answered 20 s later.
-    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:20000:1:2"));
+    // The wait's second version request is answered 24 s later.
+    config.faults.push_back(fault(progsim::Fault::Kind::ExecutingLost, "1:24000:1:2"));
     config.pace = true;  // the failed read's replies still arrive after the next command is sent
     SimulatedProgrammer programmer(config);
     TProgrammatorSession_ session(kPort);

@@ -3,6 +3,7 @@
 // good transfer. linkbench --soak runs many more seeds.
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,7 @@ class LinkSoak : public RegistryTest, public ::testing::WithParamInterface<links
 TEST_P(LinkSoak, RightBytesOrALinkMessage)
 {
     linksoak::Tally tally;
-    // A slow-lossy run takes a minute or more.
-    const unsigned seeds = GetParam() == linksoak::FaultClass::SlowLossy ? 1 : 3;
-    for (unsigned seed = 1; seed <= seeds; ++seed) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
         const linksoak::Run run = linksoak::makeRun(GetParam(), seed);
         const linksoak::Outcome outcome = linksoak::execute(run, kPort);
         tally.add(outcome);
@@ -44,7 +43,17 @@ TEST_P(LinkSoak, RightBytesOrALinkMessage)
     std::printf("%s", tally.text().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, LinkSoak, ::testing::ValuesIn(linksoak::allClasses()),
+// Every class but the slow one, whose runs take up to a few minutes.
+std::vector<linksoak::FaultClass> quickClasses()
+{
+    std::vector<linksoak::FaultClass> classes;
+    for (linksoak::FaultClass c : linksoak::allClasses())
+        if (c != linksoak::FaultClass::SlowLossy)
+            classes.push_back(c);
+    return classes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, LinkSoak, ::testing::ValuesIn(quickClasses()),
                          [](const ::testing::TestParamInfo<linksoak::FaultClass>& info) {
                              std::string name = linksoak::className(info.param);
                              for (char& c : name)
@@ -52,5 +61,21 @@ INSTANTIATE_TEST_SUITE_P(Classes, LinkSoak, ::testing::ValuesIn(linksoak::allCla
                                      c = '_';
                              return name;
                          });
+
+// Slow-lossy runs in which copies are sent again and owed (a read of two sectors and a write
+// with its read-back, each taking about twice the time of its commands): each must end with
+// exactly the right bytes, in the image and on the device, never with a message or other bytes.
+class SlowLossySoak : public RegistryTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(SlowLossySoak, CopiesOwedEndInExactlyTheRightBytes)
+{
+    const linksoak::Run run = linksoak::makeRun(linksoak::FaultClass::SlowLossy, GetParam());
+    const linksoak::Outcome outcome = linksoak::execute(run, kPort);
+    EXPECT_EQ(outcome.message, "") << run.describe();
+    EXPECT_TRUE(outcome.success) << run.describe();
+    EXPECT_FALSE(outcome.wrongImage) << run.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SlowLossySoak, ::testing::Values(5u, 6u));
 
 }  // namespace

@@ -181,6 +181,76 @@ int ends()
 
 }  // namespace
 
+// One session against a simulator: what the wait for owed copies costs after a write sent
+// more than once. Prints the seconds the next command took and how it ended.
+bool measureOwedWait(const char* what, progsim::Config config)
+{
+    progsim::PtySimulator sim(std::move(config));
+    std::string error;
+    if (!sim.open(&error)) {
+        std::fprintf(stderr, "linkbench: %s\n", error.c_str());
+        return false;
+    }
+    platform::reg::Registry::instance().setString(platform::reg::Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Ports",
+                                                  "COM" + std::to_string(kPort), sim.slavePath());
+    sim.start();
+    std::string outcome = "success";
+    double writeSeconds = 0;
+    double nextSeconds = 0;
+    try {
+        TProgrammatorSession_ session(kPort);
+        const unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        auto start = std::chrono::steady_clock::now();
+        session.WriteSector(0, bytes, sizeof bytes);
+        writeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        try {
+            session.ReadSector(0, 8);
+        } catch (const TProgrammatorSession_::TProgrammatorCrashError_& e) {
+            outcome = e.Text();
+        }
+        nextSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    } catch (const TProgrammatorSession_::TProgrammatorCrashError_& e) {
+        outcome = "the write failed: " + e.Text();
+    }
+    std::size_t writes = 0;
+    std::size_t versions = 0;
+    for (const progsim::Received& r : sim.log()) {
+        writes += r.code == 4;
+        versions += r.code == 1;
+    }
+    sim.stop();
+    std::printf("%s: write %.1f s (%zu copies sent), next read %.1f s after %zu version requests: %s\n", what,
+                writeSeconds, writes, nextSeconds, versions - 1, outcome.c_str());
+    return true;
+}
+
+int owedWait()
+{
+    progsim::Config base;
+    base.device.assign(256, 0xFF);
+    base.version = progsim::makeVersion(0x07, 255, 1);
+    std::string error;
+    const auto fault = [&](progsim::Fault::Kind kind, const char* text) {
+        progsim::Fault f;
+        progsim::parseFault(kind, text, &f, &error);
+        return f;
+    };
+    // The first write copy is answered after 2 s, the second never; then the programmer answers
+    // no version request.
+    progsim::Config silent = base;
+    silent.faults = {fault(progsim::Fault::Kind::Drop, "4:1:1"), fault(progsim::Fault::Kind::ExecutingLost, "4:2000:1"),
+                     fault(progsim::Fault::Kind::Drop, "1:0:1")};
+    // Every write copy executes 50 s with an in-progress status every 5 s; the first copy's first
+    // status is lost, so the write is sent four times and three copies are owed.
+    progsim::Config slow = base;
+    slow.faults = {fault(progsim::Fault::Kind::ExecutingLong, "4:50000:5000")};
+    slow.lostFrames = {2};
+    const bool ok = measureOwedWait("silent programmer, one write copy owed", silent) &&
+                    measureOwedWait("three write copies owed, each executing 50 s", slow);
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     bool unpaced = true;
@@ -189,6 +259,7 @@ int main(int argc, char** argv)
     unsigned firstSeed = 1;
     bool verbose = false;
     bool checkEnds = false;
+    bool owed = false;
     std::vector<linksoak::FaultClass> classes = linksoak::allClasses();
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -211,22 +282,29 @@ int main(int argc, char** argv)
             verbose = true;
         } else if (!std::strcmp(argv[i], "--ends")) {
             checkEnds = true;
+        } else if (!std::strcmp(argv[i], "--owed")) {
+            owed = true;
         } else {
             std::printf("Usage: linkbench [--unpaced-only | --paced-only]\n"
                         "       linkbench --soak RUNS [--seed FIRST] [--class NAME] [--verbose]\n"
                         "       linkbench --ends\n"
+                        "       linkbench --owed\n"
                         "Reads, writes and verifies images of 128, 2048 and 8192 bytes against the unpaced\n"
                         "programmer simulator, and 2048 bytes against the simulator paced at 2400 baud.\n"
                         "ratio = wall time / time the bytes need on a 2400-baud line.\n"
                         "--soak: RUNS seeded reads and writes under injected line faults, the classes in\n"
                         "turn (corrupt, drop, executing, break, executing-lost, executing-damaged, mixed,\n"
                         "slow-lossy: every read and write takes 12 s with an in-progress status every 6 s,\n"
-                        "10 to 30 %% of them lost on the line, in every other run 10 %% of the other replies),\n"
+                        "10 to 30 %% of them lost on the line, in every other run 10 %% of the other replies;\n"
+                        "stall: a paced line, a read or write answered seconds late and a version request\n"
+                        "answered after 16 to 24 s of silence),\n"
                         "seeds from FIRST (default 1); prints every failed run and the tally. Exit status 1\n"
                         "when a run reported success with a wrong image.\n"
                         "--ends: reads devices of 128 to 8192 bytes with sectors of 12 sizes from 1 to 255,\n"
                         "as type 7 and as their own type; exit status 1 when an image is not the device\n"
-                        "exactly or a read that meets no end asks for more than its sectors.\n");
+                        "exactly or a read that meets no end asks for more than its sectors.\n"
+                        "--owed: what the wait for a write's owed copies costs the next command, with a\n"
+                        "programmer gone silent and with three copies executing 50 s each (about 4 min).\n");
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }
@@ -236,6 +314,8 @@ int main(int argc, char** argv)
         return soak(soakRuns, firstSeed, classes, verbose);
     if (checkEnds)
         return ends();
+    if (owed)
+        return owedWait();
 
     std::printf("%-8s %6s  %-13s %10s %9s %9s %10s %9s\n", "line", "bytes", "operation", "wall ms", "PC->prog",
                 "prog->PC", "wire ms", "ratio");

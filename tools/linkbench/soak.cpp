@@ -29,6 +29,7 @@ const ClassInfo kClasses[] = {
     {FaultClass::ExecutingDamaged, "executing-damaged"},
     {FaultClass::Mixed, "mixed"},
     {FaultClass::SlowLossy, "slow-lossy"},
+    {FaultClass::Stall, "stall"},
 };
 
 const char* kindName(Kind kind)
@@ -101,6 +102,38 @@ Run makeSlowLossyRun(Run run, std::mt19937& random)
     return run;
 }
 
+// A programmer that falls silent for longer than a whole command while copies are owed: the
+// version requests that account for them are answered long after, behind the copies of the
+// command that failed in that silence.
+Run makeStallRun(Run run, std::mt19937& random)
+{
+    run.size = pick<std::size_t>(random, {128, 256});
+    const std::uint32_t maxSector = pick<std::uint32_t>(random, {16, 64, 255});
+    progsim::Config& config = run.config;
+    config.pace = true;
+    config.version = progsim::makeVersion((2ull << typeOfSize(run.size)) - 1, maxSector, 1);
+    config.device = bytesFrom(random, run.size);
+    if (run.write)
+        run.image = bytesFrom(random, run.size);
+    const int sectors = static_cast<int>((run.size + std::min<std::size_t>(maxSector, 255) - 1) /
+                                         std::min<std::size_t>(maxSector, 255));
+    progsim::Fault late;
+    late.kind = Kind::ExecutingLost;
+    late.command = run.write ? pick(random, {3, 4, 4}) : 3;
+    late.delayMs = between(random, 2000, 5000);
+    late.count = between(random, 1, 2);
+    late.after = between(random, 0, std::max(0, sectors - 1));
+    config.faults.push_back(late);
+    progsim::Fault stall;
+    stall.kind = Kind::ExecutingLost;
+    stall.command = 1;
+    stall.delayMs = between(random, 16000, 24000);
+    stall.count = 1;
+    stall.after = between(random, 1, 3);
+    config.faults.push_back(stall);
+    return run;
+}
+
 }  // namespace
 
 const std::vector<FaultClass>& allClasses()
@@ -143,6 +176,8 @@ Run makeRun(FaultClass faultClass, unsigned seed)
     run.write = random() % 2 == 0;
     if (faultClass == FaultClass::SlowLossy)
         return makeSlowLossyRun(run, random);
+    if (faultClass == FaultClass::Stall)
+        return makeStallRun(run, random);
     const bool paced = faultClass == FaultClass::BreakFrame || random() % 4 == 0;
     run.size = paced ? pick<std::size_t>(random, {128, 256}) : pick<std::size_t>(random, {128, 256, 512, 2048});
     const std::uint32_t maxSector = pick<std::uint32_t>(random, {16, 64, 255});
@@ -169,6 +204,7 @@ Run makeRun(FaultClass faultClass, unsigned seed)
         case FaultClass::ExecutingLost: kind = Kind::ExecutingLost; break;
         case FaultClass::ExecutingDamaged: kind = Kind::ExecutingDamaged; break;
         case FaultClass::SlowLossy:
+        case FaultClass::Stall:
         case FaultClass::Mixed:
             kind = pick(random, {Kind::Corrupt, Kind::Drop, Kind::Executing, Kind::ExecutingLost,
                                  Kind::ExecutingDamaged, Kind::BreakFrame});

@@ -22,6 +22,8 @@ enum class FaultClass {
     SlowLossy,         // every read and write executes 12 s with an in-progress status every 6 s,
                        // and the line loses in-progress statuses at 10 to 30 % (every other run
                        // 10 % of the other replies as well)
+    Stall,             // paced line; a read or write copy answered seconds late (so that it is sent
+                       // again), and a version request answered only after 16 to 24 s of silence
 };
 
 const std::vector<FaultClass>& allClasses();

@@ -105,6 +105,12 @@ TEST(TouchMemoryKeyPoll, ClearsTheWindowThenPollsUntilAKeyComes)
 TEST(TouchMemoryKeyPoll, RoundsAndTheTimeLimit)
 {
     const Bytes shortReply(kKey.begin(), kKey.begin() + 5);
+    // The key 01FD00AB7FFF12C3 whose reply frame lost the escape before FD to damage: nine bytes
+    // that pass the frame's checksum.
+    const Bytes longReply = {0x01, 0xFB, 0x02, 0x00, 0xAB, 0x7F, 0xFF, 0x12, 0xC3};
+    Bytes unchecked = kKey;
+    unchecked[3] ^= 0x04;
+    const std::string kChecksum = "У серийного номера TouchMemory-ключа не сошлась контрольная сумма!!!";
     const struct {
         const char* name;
         std::deque<Round> rounds;
@@ -120,8 +126,15 @@ TEST(TouchMemoryKeyPoll, RoundsAndTheTimeLimit)
         {"a short reply is a failed round", {{shortReply, false, 100}, {kKey, false, 100}},
          QStringLiteral("A200000001B81C02"), ""},
         {"only short replies: time-out", {{shortReply, false, 6000}}, std::nullopt, "Истёк таймаут!!!"},
-        {"a longer reply: its first eight bytes", {{Bytes{0x01, 2, 3, 4, 5, 6, 7, 8, 9}, false, 10}},
-         QStringLiteral("0102030405060708"), ""},
+        {"a longer reply is a failed round", {{longReply, false, 100}, {kKey, false, 100}},
+         QStringLiteral("A200000001B81C02"), ""},
+        {"only longer replies: time-out", {{longReply, false, 6000}}, std::nullopt, "Истёк таймаут!!!"},
+        {"a number that fails its checksum is read again", {{unchecked, false, 100}, {kKey, false, 100}},
+         QStringLiteral("A200000001B81C02"), ""},
+        {"a number that never checks: the key table's message", std::deque<Round>(10, Round{unchecked}),
+         std::nullopt, kChecksum},
+        {"a number that does not check at the time limit", {{Bytes(8, 0), false, 4900}, {unchecked, false, 200}},
+         std::nullopt, kChecksum},
     };
     for (const auto& c : cases) {
         ScriptedLink link;
@@ -129,6 +142,7 @@ TEST(TouchMemoryKeyPoll, RoundsAndTheTimeLimit)
         const Outcome out = read(link);
         EXPECT_EQ(out.key, c.key) << c.name;
         EXPECT_EQ(out.error, c.error) << c.name;
+        EXPECT_TRUE(link.rounds.empty()) << c.name;  // every round scripted was read, no more
     }
 }
 
