@@ -42,12 +42,12 @@ bool TEventCodeEdit_::SaveToParamVault(IUnknown* set) const
     return alarmpanels::WriteParameter(set, m_key, GetCode());
 }
 
-// Typed, pasted and dropped text alike: a printable character other than a Latin letter refuses
-// the whole change with a beep.
+// Typed, pasted, dropped and input-method text alike: anything but Latin letters (a blank, a
+// format character, either half of a surrogate pair) refuses the whole change with a beep.
 bool TEventCodeEdit_::acceptsInput(const QString& inserted)
 {
     for (const QChar c : inserted) {
-        if (c.isPrint() && !QLatin1String(str_LatinLetters).contains(c)) {
+        if (!QLatin1String(str_LatinLetters).contains(c)) {
             platform::ui::beep();
             return false;
         }

@@ -110,8 +110,10 @@ void THEXValueEdit_::keyPressEvent(QKeyEvent* event)
         platform::ui::showHelp(this, HelpContext);
         return;
     }
+    // A key with Ctrl or Meta is a command (Ctrl+V pastes), even where its event carries the letter.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     const QString typed = event->text();
-    if (typed.size() == 1 && typed[0].isPrint() && !isHexDigit(typed[0])) {
+    if (!command && typed.size() == 1 && typed[0].isPrint() && !isHexDigit(typed[0])) {
         platform::ui::beep();
         event->accept();
         return;

@@ -21,6 +21,8 @@ bool isHexDigit(QChar c)
 NewMaskEdit::NewMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &NewMaskEdit::onTextEdited);
+    // A change is announced before the caret it moved: this is the caret from before the change.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { m_caret = now; });
 }
 
 void NewMaskEdit::setMask(const QString& mask, QChar placeholder)
@@ -106,7 +108,10 @@ void NewMaskEdit::keyPressEvent(QKeyEvent* event)
 {
     m_lastKeyDelete = event->key() == Qt::Key_Delete;
     m_lastKeyBackspace = event->key() == Qt::Key_Backspace;
+    m_keyText = event->text();
     QLineEdit::keyPressEvent(event);
+    m_lastKeyDelete = m_lastKeyBackspace = false;
+    m_keyText.clear();
 }
 
 bool NewMaskEdit::acceptsInput(const QString&)
@@ -114,54 +119,98 @@ bool NewMaskEdit::acceptsInput(const QString&)
     return true;
 }
 
-int NewMaskEdit::typeIn(int position, const QString& inserted)
+void NewMaskEdit::put(int position, QChar character)
 {
-    int p = position;
-    for (QChar typed : inserted) {
-        if (m_upperCase)
-            typed = typed.toUpper();
-        if (getReplacementChar(p, typed)) {
-            if (m_text.size() <= p)
-                m_text = m_text.leftJustified(p + 1, m_placeholder);
-            m_text[p] = typed;
-        }
-        p = firstEntryAtOrAfter(p + 1);
-    }
-    return p;
+    if (m_upperCase)
+        character = character.toUpper();
+    if (!getReplacementChar(position, character))
+        return;
+    if (m_text.size() <= position)
+        m_text = m_text.leftJustified(position + 1, m_placeholder);
+    m_text[position] = character;
 }
 
-// Runs after every change the user made (typing, deleting, pasting): puts the change into the
-// current text position by position and shows the current text again.
+int NewMaskEdit::pasteIn(int position, const QString& inserted)
+{
+    // The literal a character equal to it goes into: the one at the caret or just before it, then
+    // the one after each entry position filled.
+    int literal = isMaskChar(position) ? position : isMaskChar(position - 1) ? position - 1 : -1;
+    int p = position;
+    for (const QChar c : inserted) {
+        if (literal >= 0 && c == m_mask[literal]) {
+            p = std::max(p, literal + 1);
+            literal = isMaskChar(literal + 1) ? literal + 1 : -1;
+            continue;
+        }
+        p = firstEntryAtOrAfter(p);
+        if (p >= m_mask.size())
+            break;
+        put(p, c);
+        literal = isMaskChar(p + 1) ? p + 1 : -1;
+        p = firstEntryAtOrAfter(p + 1);
+    }
+    return firstEntryAtOrAfter(p);
+}
+
+NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) const
+{
+    // Usually the text after the caret is the end of the current text, and what comes before the
+    // caret and differs from the current text was inserted.
+    const int tail = static_cast<int>(text.size()) - caret;
+    const int end = static_cast<int>(m_text.size()) - tail;
+    Change change;
+    if (caret >= 0 && tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
+        while (change.start < caret && change.start < end && text[change.start] == m_text[change.start])
+            ++change.start;
+        change.inserted = text.mid(change.start, caret - change.start);
+        return change;
+    }
+    // Otherwise (an input method replacing text away from the caret) the change lies between the
+    // beginning and the end both texts share.
+    const int shorter = static_cast<int>(std::min(text.size(), m_text.size()));
+    while (change.start < shorter && text[change.start] == m_text[change.start])
+        ++change.start;
+    int shared = 0;
+    while (shared < shorter - change.start &&
+           text[text.size() - 1 - shared] == m_text[m_text.size() - 1 - shared])
+        ++shared;
+    change.inserted = text.mid(change.start, text.size() - change.start - shared);
+    return change;
+}
+
+// Runs after every change the user made (typing, deleting, pasting, dropping, an input method):
+// checks what the change inserted, puts it into the current text position by position and shows
+// the current text again.
 void NewMaskEdit::onTextEdited(const QString& text)
 {
     if (text == m_text)
         return;
     const int p = hasSelectedText() ? selectionStart() : cursorPosition();
-    // What the change inserted: the text after the caret is the end of the text before the change,
-    // what comes before the caret and differs from that text was inserted.
-    const int tail = static_cast<int>(text.size()) - p;
-    const int end = static_cast<int>(m_text.size()) - tail;
-    int start = 0;
-    QString inserted;
-    if (tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
-        while (start < p && start < end && text[start] == m_text[start])
-            ++start;
-        inserted = text.mid(start, p - start);
-    }
-    if (!inserted.isEmpty() && !acceptsInput(inserted)) {
+    const bool deleted = m_lastKeyBackspace || m_lastKeyDelete;
+    // A typed key: its one character stands before the caret.
+    const bool typed = !deleted && m_keyText.size() == 1 && p >= 1 && p <= text.size() && text[p - 1] == m_keyText[0];
+    const Change change = typed ? Change{p - 1, m_keyText} : findChange(text, p);
+    if (!change.inserted.isEmpty() && !acceptsInput(change.inserted)) {
+        const int before = m_caret;
         display(m_text);
-        setCursorPosition(std::min<int>(start, m_text.size()));
+        setCursorPosition(std::min<int>(before, m_text.size()));
         return;
     }
     int caret = p;
-    if (inserted.size() > 1) {
-        caret = typeIn(start, inserted);
-    } else if (m_lastKeyBackspace || m_lastKeyDelete) {
+    if (deleted) {
         if (p < m_text.size())
             m_text[p] = isMaskChar(p) ? m_mask[p] : m_placeholder;
         caret = m_lastKeyBackspace ? gotoNextEntryChar(p) : firstEntryAtOrAfter(p + 1);
-    } else if (p >= 1 && p - 1 < text.size()) {
-        caret = typeIn(p - 1, QString(text[p - 1]));
+    } else if (typed) {
+        // On a literal the literal stays.
+        put(p - 1, text[p - 1]);
+        caret = firstEntryAtOrAfter(p);
+    } else if (!change.inserted.isEmpty()) {
+        caret = pasteIn(change.start, change.inserted);
+    } else {
+        // Text taken away otherwise (cut, dragged out, an input method's empty text): the current
+        // text stays.
+        caret = m_caret;
     }
     display(m_text);
     setCursorPosition(std::min<int>(caret, m_text.size()));

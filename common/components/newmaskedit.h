@@ -1,9 +1,12 @@
 #pragma once
 // Edit over a fixed mask, typed in overwrite mode. Mask characters: '#' a decimal digit, '?' a
 // letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
-// is. A refused character leaves the text unchanged. Pasted or dropped text goes in as if its
-// characters were typed one after another. Inherited setText is hidden on purpose: the text always
-// keeps the mask's shape.
+// is. A refused character leaves the text unchanged. Pasted, dropped or input-method text goes in
+// character by character from the first entry position at or after the caret; a character equal
+// to the literal the caret stands on or has just skipped is taken by that literal, so text in the
+// edit's own format ("56-78" over "##-##") keeps its value. Backspace and Delete clear only by the
+// change their own key made. Inherited setText is hidden on purpose: the text always keeps the
+// mask's shape.
 #include <QLineEdit>
 #include <QString>
 
@@ -40,17 +43,28 @@ protected:
     virtual bool acceptsInput(const QString& inserted);
 
 private:
+    struct Change {
+        int start = 0;
+        QString inserted;
+    };
     bool isEntryPosition(int position) const;
     int firstEntryAtOrAfter(int position) const;
+    // What turned the current text into `text`, the caret standing at `caret` after it.
+    Change findChange(const QString& text, int caret) const;
     void onTextEdited(const QString& text);
-    // Puts `inserted` in as typed from `position` on; answers the caret after it.
-    int typeIn(int position, const QString& inserted);
+    // Puts `character` at `position` when the mask takes it there.
+    void put(int position, QChar character);
+    // Puts pasted text in from `position` on; answers the caret after it.
+    int pasteIn(int position, const QString& inserted);
     void display(const QString& text);
 
     QChar m_placeholder = QLatin1Char('_');
     QString m_mask;
     QString m_text;  // the current text
+    // Set while a key press makes its change.
     bool m_lastKeyDelete = false;
     bool m_lastKeyBackspace = false;
+    QString m_keyText;  // the text of the key being pressed
+    int m_caret = 0;    // the caret before the change being made
     bool m_upperCase = false;
 };

@@ -205,6 +205,12 @@ public:
                 if (Enabled(f))
                     Refuse(f, tooLargeMessage(f));
             } else if (IsText(f)) {
+                // A character without a byte in the code page: in an edit or not, it never turns
+                // into "?" in the image.
+                if (const auto message = CodePageMessage(f, AsWritten(f))) {
+                    Refuse(f, *message);
+                    return;
+                }
                 const int limit = TextCapacity(f);
                 const QString text = m_values.Text(f).trimmed();
                 if (text.size() > limit) {
@@ -724,16 +730,23 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     return run.Result();
 }
 
+std::optional<QString> CodePageMessage(EGsmField_ field, const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!paramvault::unicodeToWindows1251(c))
+            return QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.")
+                .arg(q(Field(field).label), QString::fromLatin1(paramvault::codePointText(c)));
+    return std::nullopt;
+}
+
 QString RefusedValueMessage(EGsmField_ field, const QString& text)
 {
     const QString label = q(Field(field).label);
     if (text.contains(u'\n'))
         return QStringLiteral("Поле \"%1\" содержит перевод строки, который нельзя сохранить в наборе параметров.")
             .arg(label);
-    for (const char32_t c : text.toUcs4())
-        if (!paramvault::unicodeToWindows1251(c))
-            return QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.")
-                .arg(label, QString::fromLatin1(paramvault::codePointText(c)));
+    if (const auto message = CodePageMessage(field, text))
+        return *message;
     return QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.").arg(label);
 }
 
@@ -741,10 +754,14 @@ TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)
 {
     TGsmCheckResult_ r;
     for (const EGsmField_ f : kPhones) {
-        if (static_cast<std::size_t>(values.Text(f).size()) > kPhoneWidth) {
+        const QString& text = values.Text(f);
+        std::optional<QString> message = CodePageMessage(f, text);
+        if (!message && static_cast<std::size_t>(text.size()) > kPhoneWidth)
+            message = tooLongMessage(f, static_cast<int>(kPhoneWidth));
+        if (message) {
             r.accepted = false;
             r.focus = f;
-            r.message = tooLongMessage(f, static_cast<int>(kPhoneWidth));
+            r.message = *message;
             break;
         }
     }

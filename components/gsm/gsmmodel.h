@@ -205,20 +205,25 @@ TGsmFieldStates_ FieldStates(EGsmModel_ model, ESim_ sim, int mode);
 
 // The transmit-mode group: the switch interval is 0 or 10 to 99.
 TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& values);
-// The GPRS group, then the field limits of its texts and numbers.
+// The GPRS group, then the field limits of its texts (their code page too) and numbers.
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The corrections CheckGprs makes to the fields hidden on the page (the SIM2 copy of the subscriber
 // number), alone: a save to a parameter set writes them so, as the image gets them. Never refuses.
 TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
-// The voice group, then its telephone numbers and number limits.
+// The voice group, then its telephone numbers, their code page and the number limits.
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The four telephone numbers, in the order of the 1.0 page.
 inline constexpr EGsmField_ kPhones[] = {EGsmField_::Phone1, EGsmField_::Phone2, EGsmField_::Phone3,
                                          EGsmField_::Phone4};
 
-// The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field.
+// The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field,
+// and every character of it has its byte in the code page.
 TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values);
 
+// The message naming the field and the first character of `text` that has no byte in the code
+// page of the image and of a parameter set (Windows-1251); none when every character has one. The
+// checks refuse such a text before it is written, so no text is ever written with "?" in its place.
+std::optional<QString> CodePageMessage(EGsmField_ field, const QString& text);
 // Why a parameter set refuses the text of a field: a line break, or a character the code page of
 // the set lacks; a general message for a value refused otherwise.
 QString RefusedValueMessage(EGsmField_ field, const QString& text);

@@ -1,7 +1,9 @@
 #include "tests/support/testsupport.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QProcess>
 
@@ -42,6 +44,16 @@ bool pasteThroughContextMenu(QWidget* edit)
     if (menu)
         menu->close();
     return paste != nullptr;
+}
+
+void dropText(QWidget* target, const QString& text, QPoint at)
+{
+    QMimeData dragged;
+    dragged.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 int runRegsvr(const QStringList& args, QString* errorOutput)

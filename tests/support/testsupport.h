@@ -2,6 +2,7 @@
 // Helpers shared by the test programs: the application object, the build's folders, a context
 // menu's paste and the registration tool.
 #include <QApplication>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ QString libDir();  // where the libraries and modules are built
 // Opens the line edit's context menu as a right click does and triggers its paste action (Russian
 // caption); false when there is no menu or no paste in it.
 bool pasteThroughContextMenu(QWidget* edit);
+
+// Drags text onto the widget as a drag from elsewhere brings it: entering at `at`, then dropping
+// there (a line edit puts it in at that point).
+void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
 
 // Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
 int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);

@@ -1,6 +1,7 @@
 // Event codes, the event-code edit and the format combo box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -152,17 +152,26 @@ TEST(EventCodeEdit, TakesLatinLettersAndFallsBackToTheDefaultOfItsFormat)
     EXPECT_EQ(vault->values["mdKZ1"], "FG");
 }
 
+// An event-code edit on a shown window, where the context menu and drops work.
+struct ShownEdit {
+    ShownEdit()
+    {
+        device.first.Create(QPoint(0, 0), &parent, 3);
+        parent.show();
+    }
+    QApplication& application = tarselsa::test::application();
+    platform::ui::MessageBoxRecorder boxes{[](const QString& what) { ADD_FAILURE() << what.toStdString(); }};
+    QWidget parent;
+    FakeDevice device;
+};
+
 // Ctrl+V, the context menu's paste, a drop and an input method's text go through the typing rule:
 // a text with anything but Latin letters is refused whole with a beep; letters go in as if typed.
 TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
 {
-    tarselsa::test::application();
-    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
-    QWidget parent;
-    FakeDevice device;
-    TEventCodeEdit_& edit = device.first;
-    ASSERT_TRUE(edit.Create(QPoint(0, 0), &parent, 3));
-    parent.show();
+    ShownEdit shown;
+    TEventCodeEdit_& edit = shown.device.first;
+    auto& boxes = shown.boxes;
     struct Case {
         const char* clip;
         int caret;
@@ -174,6 +183,11 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
         {"ӘC", 0, "AA", 1},  // refused whole, not in part
         {"Жz", 1, "AA", 1},
         {"b1", 0, "AA", 1},
+        {"\U0001F600", 1, "AA", 1},  // an emoji: both halves of its surrogate pair
+        {"\u200B", 1, "AA", 1},      // a zero-width space, a format character
+        {"b\u200Bc", 0, "AA", 1},
+        {"b c", 0, "AA", 1},
+        {"ß", 0, "AA", 1},
         {"bc", 0, "BC", 0},  // in capitals, one after another as typed
         {"q", 1, "AQ", 0},
         {"xyz", 0, "XY", 0},  // nothing beyond the mask
@@ -187,6 +201,8 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
         QTest::keySequence(&edit, QKeySequence::Paste);
         EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(boxes.beeps(), c.beeps);
+        if (c.beeps)
+            EXPECT_EQ(edit.cursorPosition(), c.caret) << "a refused text does not move the caret";
     }
 
     // The context menu's paste.
@@ -197,15 +213,8 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
     EXPECT_EQ(edit.text(), "AA");
     EXPECT_EQ(boxes.beeps(), 1);
 
-    // A drop, as a drag brings it: entering, then dropping.
-    const auto drop = [&edit](const QString& text) {
-        QMimeData dragged;
-        dragged.setText(text);
-        QDragEnterEvent enter(QPoint(2, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&edit, &enter);
-        QDropEvent drop(QPointF(2, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&edit, &drop);
-    };
+    // A drop, as a drag brings it.
+    const auto drop = [&edit](const QString& text) { tarselsa::test::dropText(&edit, text); };
     drop(QStringLiteral("Ә"));
     EXPECT_EQ(edit.text(), "AA");
     EXPECT_EQ(boxes.beeps(), 2);
@@ -222,8 +231,69 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
     EXPECT_EQ(edit.text(), "AA");
     EXPECT_EQ(boxes.beeps(), 3);
     EXPECT_TRUE(boxes.boxes().empty());
-    parent.resize(60, 40);
-    EXPECT_TRUE(platform::ui::renderToTestOutput(&parent, QStringLiteral("alarmpanels-eventcode-after-paste.png")));
+    shown.parent.resize(60, 40);
+    EXPECT_TRUE(
+        platform::ui::renderToTestOutput(&shown.parent, QStringLiteral("alarmpanels-eventcode-after-paste.png")));
+}
+
+// No way around the check: after an input method's event replacing before, at or past the end of
+// the text (with or without text of its own), a paste, a drop or an input method's text holding
+// anything but Latin letters is refused whole with a beep, and the edit never holds anything but
+// two capital Latin letters.
+TEST(EventCodeEdit, NoInputMethodEventLetsAnythingButLatinLettersIn)
+{
+    ShownEdit shown;
+    TEventCodeEdit_& edit = shown.device.first;
+    auto& boxes = shown.boxes;
+    const auto isCode = [](const QString& text) {
+        return text.size() == 2 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    };
+    enum Way { CtrlV, ContextMenu, Drop, InputMethod };
+    const QString refused[] = {QStringLiteral("אq"), QStringLiteral("ßß"), QStringLiteral("\U0001F600"),
+                               QStringLiteral("\u200B"), QStringLiteral("q\u200B")};
+    int cases = 0;
+    for (int caret = 0; caret <= 2; ++caret)
+        for (int from = -2; from <= 2; ++from)
+            for (int length = 0; length <= 2; ++length)
+                for (const QString& commit : {QString(), QStringLiteral("b")})
+                    for (const Way way : {CtrlV, ContextMenu, Drop, InputMethod})
+                        for (const QString& text : refused) {
+                            SCOPED_TRACE(testing::Message() << "caret " << caret << ", replacing " << length << " at "
+                                                            << from << " with \"" << commit.toStdString() << "\", then "
+                                                            << way << " of " << text.toStdString());
+                            ++cases;
+                            edit.SetCode(QStringLiteral("AA"));
+                            edit.setCursorPosition(caret);
+                            QInputMethodEvent replacing;
+                            replacing.setCommitString(commit, from, length);
+                            QApplication::sendEvent(&edit, &replacing);
+                            EXPECT_TRUE(isCode(edit.text())) << edit.text().toStdString();
+                            const QString before = edit.text();
+                            boxes.clear();
+                            switch (way) {
+                            case CtrlV:
+                                QGuiApplication::clipboard()->setText(text);
+                                QTest::keySequence(&edit, QKeySequence::Paste);
+                                break;
+                            case ContextMenu:
+                                QGuiApplication::clipboard()->setText(text);
+                                EXPECT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+                                break;
+                            case Drop:
+                                tarselsa::test::dropText(&edit, text);
+                                break;
+                            case InputMethod: {
+                                QInputMethodEvent composed;
+                                composed.setCommitString(text);
+                                QApplication::sendEvent(&edit, &composed);
+                                break;
+                            }
+                            }
+                            EXPECT_EQ(edit.text(), before);
+                            EXPECT_EQ(boxes.beeps(), 1);
+                        }
+    EXPECT_EQ(cases, 1800);
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(ZMFVersionComboBox, APickAsksAboutTheDefaultsThenSwitchesTheFormat)

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "common/components/hexvalueedit.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
 #include "support.h"
+#include "tests/support/testsupport.h"
 
 using namespace platform::com;
 
@@ -67,41 +69,132 @@ TEST(NewMaskEdit, TypingOverTheMask)
     }
 }
 
-// A paste goes in as the same characters typed one after another would.
-TEST(NewMaskEdit, PastedTextGoesInAsIfTyped)
+// Every way text comes in other than a typed key, each as the user gives it.
+enum class Way { CtrlV, ContextMenu, InputMethod };
+
+void bring(QLineEdit& edit, Way way, const QString& text)
+{
+    switch (way) {
+    case Way::CtrlV:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        break;
+    case Way::ContextMenu:
+        QGuiApplication::clipboard()->setText(text);
+        ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+        break;
+    case Way::InputMethod: {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(&edit, &composed);
+        break;
+    }
+    }
+}
+
+// Pasted text keeps its value: its characters go in from the first entry position at or after the
+// caret, and a character equal to the literal the caret stands on or has just skipped is taken by
+// that literal. Text without literals goes in as the same characters typed one after another.
+TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
 {
     cctest::app();
     struct Case {
         const char* mask;
         const char* start;
         int caret;
+        int selected;  // characters selected from the caret on
         const char* clip;
         const char* expected;
         int expectedCaret;
+        bool asTyped;  // typing the same characters gives the same
     };
     const Case cases[] = {
-        {"##-##", "1234", 0, "5678", "56-78", 5},
-        {"##-##", "1234", 1, "56", "15-64", 4},  // over the literal as typing goes
-        {"##-##", "1234", 0, "5a6", "52-64", 4},  // a refused character leaves its place; the caret moves on
-        {"??", "AB", 0, "xyz", "xy", 2},        // nothing beyond the mask
-        {"xxxx", "0000", 2, "fF", "00fF", 4},
+        {"##-##", "1234", 0, 0, "5678", "56-78", 5, true},
+        {"##-##", "1234", 1, 0, "56", "15-64", 4, true},   // no literal in the text: over it as typing goes
+        {"##-##", "1234", 0, 0, "5a6", "52-64", 4, true},  // a refused character leaves its place
+        {"??", "AB", 0, 0, "xyz", "xy", 2, true},          // nothing beyond the mask
+        {"xxxx", "0000", 2, 0, "fF", "00fF", 4, true},
+        {"##-##", "1234", 0, 0, "56-78", "56-78", 5, false},     // typed: "56-37"
+        {"##-##", "1234", 0, 5, "56-78", "56-78", 5, false},     // over the whole text
+        {"##-##", "1234", 2, 0, "-78", "12-78", 5, false},       // the literal at the caret
+        {"##-##", "1234", 3, 0, "-78", "12-78", 5, false},       // the literal the caret skipped
+        {"##-##", "1234", 2, 0, "78", "12-78", 5, false},        // on a literal: the entry after it
+        {"##-##", "1234", 0, 0, "5--6", "52-64", 4, false},      // one literal takes one character
+        {"### ###,###", "433925000", 0, 0, "868 300,000", "868 300,000", 11, false},  // typed: 868 930,000
+        {"### ###,###", "433925000", 0, 11, "868 300,000", "868 300,000", 11, false},
+        {"### ###,###", "433925000", 0, 11, "433 900,000", "433 900,000", 11, false},  // shares its beginning
+        {"### ###,###", "433925000", 0, 0, "868300000", "868 300,000", 11, true},
+        {"### ###,###", "433925000", 4, 0, "300,000", "433 300,000", 11, false},
+        {"xx xx", "0000", 0, 0, "1a 2b", "1a 2b", 5, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.clip);
-        NewMaskEdit typed, pasted;
-        for (NewMaskEdit* edit : {&typed, &pasted}) {
-            edit->setMask(QString::fromLatin1(c.mask));
-            edit->setText(QString::fromLatin1(c.start));
-            edit->setCursorPosition(c.caret);
+    for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::InputMethod}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << ", " << c.mask << " at " << c.caret << ": "
+                                            << c.clip);
+            NewMaskEdit typed, pasted;
+            for (NewMaskEdit* edit : {&typed, &pasted}) {
+                edit->setMask(QString::fromLatin1(c.mask));
+                edit->setText(QString::fromLatin1(c.start));
+                edit->setCursorPosition(c.caret);
+            }
+            if (c.selected)
+                pasted.setSelection(c.caret, c.selected);
+            QTest::keyClicks(&typed, QString::fromLatin1(c.clip));
+            bring(pasted, way, QString::fromLatin1(c.clip));
+            EXPECT_EQ(pasted.text(), QString::fromLatin1(c.expected));
+            EXPECT_EQ(pasted.cursorPosition(), c.expectedCaret);
+            if (c.asTyped && !c.selected) {
+                EXPECT_EQ(pasted.text(), typed.text());
+                EXPECT_EQ(pasted.cursorPosition(), typed.cursorPosition());
+            }
         }
-        QTest::keyClicks(&typed, QString::fromLatin1(c.clip));
-        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
-        QTest::keySequence(&pasted, QKeySequence::Paste);
-        EXPECT_EQ(pasted.text(), QString::fromLatin1(c.expected));
-        EXPECT_EQ(pasted.cursorPosition(), c.expectedCaret);
-        EXPECT_EQ(pasted.text(), typed.text());
-        EXPECT_EQ(pasted.cursorPosition(), typed.cursorPosition());
     }
+    NewMaskEdit edit;
+    edit.setMask(QStringLiteral("##-##"));
+    edit.setText(QStringLiteral("1234"));
+    tarselsa::test::dropText(&edit, QStringLiteral("56-78"), QPoint(1, 5));
+    EXPECT_EQ(edit.text(), "56-78");
+}
+
+// Backspace and Delete clear by their own change only: one character pasted, dropped or composed
+// after them is put in as any other.
+TEST(NewMaskEdit, OneCharacterAfterBackspaceOrDeleteIsPutIn)
+{
+    cctest::app();
+    struct Case {
+        Qt::Key key;
+        int caret;
+        const char* cleared;  // after the key
+        int clearedCaret;
+        const char* expected;  // after "9" at that caret
+    };
+    const Case cases[] = {
+        {Qt::Key_Backspace, 2, "1_-34", 1, "19-34"},
+        {Qt::Key_Delete, 0, "_2-34", 1, "_9-34"},
+        {Qt::Key_Backspace, 5, "12-3_", 4, "12-39"},
+    };
+    for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::InputMethod}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << ", " << c.cleared);
+            NewMaskEdit edit;
+            edit.setMask(QStringLiteral("##-##"));
+            edit.setText(QStringLiteral("1234"));
+            edit.setCursorPosition(c.caret);
+            QTest::keyClick(&edit, c.key);
+            EXPECT_EQ(edit.text(), QString::fromLatin1(c.cleared));
+            ASSERT_EQ(edit.cursorPosition(), c.clearedCaret);
+            bring(edit, way, QStringLiteral("9"));
+            EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
+        }
+    }
+    NewMaskEdit edit;
+    edit.setMask(QStringLiteral("##-##"));
+    edit.setText(QStringLiteral("1234"));
+    edit.setCursorPosition(1);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    ASSERT_EQ(edit.text(), "_2-34");
+    tarselsa::test::dropText(&edit, QStringLiteral("9"), QPoint(1, 5));
+    EXPECT_EQ(edit.text(), "92-34");
 }
 
 TEST(NewMaskEdit, TextFillsTheEntryPositionsOnly)
@@ -151,6 +244,22 @@ TEST(HexValueEdit, ShowsPairsAndRefusesNonHexKeysWithABeep)
     platform::ui::HelpRecorder help;
     QTest::keyClick(&four, Qt::Key_F1);
     EXPECT_EQ(help.contexts(), std::vector<int>{THEXValueEdit_::HelpContext});
+}
+
+// Ctrl+V is no typed character: a key, as its digits or as the edit shows it, is pasted whole.
+TEST(HexValueEdit, TakesAPastedValue)
+{
+    cctest::app();
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    for (const QString& clip : {QStringLiteral("4401EEDDCCBBAA01"), QStringLiteral("44 01 ee dd cc bb aa 01")}) {
+        SCOPED_TRACE(clip.toStdString());
+        THEXValueEdit_ key(16, NParameterKeys_::MasterTouchMemoryKeySerialNumber);
+        key.setCursorPosition(0);
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keySequence(&key, QKeySequence::Paste);
+        EXPECT_EQ(key.text(), "44 01 EE DD CC BB AA 01");
+        EXPECT_EQ(boxes.beeps(), 0);
+    }
 }
 
 TEST(HexValueEdit, ParameterSetUsesOneKeyOrFivePairs)

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QTest>
 
@@ -118,6 +120,27 @@ TEST_F(NumericalValueEdit, ShowsKilohertzAndHoldsHertz)
     EXPECT_EQ(boxes.beeps(), 1);
     QApplication::sendEvent(&edit, &out);
     EXPECT_EQ(boxes.beeps(), 1) << "a value the model accepts stays, without a beep";
+}
+
+// A frequency pasted as the edit shows it keeps its value, at the caret or over the whole text.
+TEST_F(NumericalValueEdit, APastedFrequencyKeepsItsValue)
+{
+    platform::ui::MessageBoxRecorder boxes;
+    failOnUnexpected(boxes);
+    for (const bool wholeText : {false, true}) {
+        SCOPED_TRACE(wholeText);
+        edit.SetValue(433'925'000);
+        edit.setCursorPosition(0);
+        if (wholeText)
+            QTest::keySequence(&edit, QKeySequence::SelectAll);
+        QGuiApplication::clipboard()->setText(QStringLiteral("468 300,000"));
+        QTest::keySequence(&edit, QKeySequence::Paste);
+        EXPECT_EQ(edit.text(), "468 300,000");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(&edit, &out);
+        EXPECT_EQ(edit.GetValue(), 468'300'000);
+        EXPECT_EQ(boxes.beeps(), 0) << "no correction";
+    }
 }
 
 TEST_F(NumericalValueEdit, LoadRules)

@@ -9,8 +9,11 @@
 #include <type_traits>
 #include <vector>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -842,6 +845,108 @@ TEST_F(GsmRealSet, ACharacterOutsideTheCodePageIsNamed)
     EXPECT_EQ(boxes.boxes().back().caption, QString());
     apn->setText("internet");
     EXPECT_TRUE(c.saveSet(set.get()));
+}
+
+// Pastes through the real edit: the clipboard and Ctrl+V as a display sends it (with its letter).
+void paste(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QApplication::sendEvent(edit, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QApplication::sendEvent(edit, &release);
+}
+
+const QString kNoByte = QStringLiteral("Поле \"%1\" содержит символ %2, которого нет в кодировке Windows-1251.");
+
+// A character without a byte in the code page, pasted into a text field, never reaches the image
+// as "?": forming the image refuses it with the message the parameter set gives, naming the field,
+// on its page, in an enabled edit and in one the mode disabled after the paste alike; the field's
+// bytes stay as they were. Every text field of every model that goes through the code page.
+template <class C>
+void expectTextTheImageCannotHoldRefused(M model, IParamVault_* set, platform::ui::MessageBoxRecorder& boxes)
+{
+    SCOPED_TRACE(ToQString(ModelInfo(model).tag).toStdString());
+    const std::pair<QString, QString> texts[] = {{QStringLiteral("Ә1"), "U+04D8"}, {QStringLiteral("1\U0001F600"), "U+1F600"}};
+    C c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c.loadSet(vaultWith(fullConfiguration(model)).get()));
+    ASSERT_TRUE(c.save(image));
+    const Bytes saved = image.copy();
+    const QString caption = model == M::Gsm10 ? QStringLiteral("Pindrel GSM 1.0") : QString();
+    // The text `edit` holds is refused by both saves with the same message; the field's bytes stay.
+    const auto expectRefused = [&](QLineEdit* edit, F f, std::size_t at, const QString& character) {
+        const QString message = kNoByte.arg(ToQString(Field(f).label), character);
+        boxes.expect(Answer::Ok, message);
+        EXPECT_FALSE(c.saveSet(set));
+        boxes.expect(Answer::Ok, message);
+        EXPECT_FALSE(c.save(image));
+        EXPECT_EQ(boxes.pendingAnswers(), 0u);
+        EXPECT_EQ(boxes.boxes().back().caption, f >= F::Phone1 && f <= F::Phone4 && model != M::Gsm10
+                                                    ? ToQString(ModelInfo(model).tag)
+                                                    : caption);
+        const std::size_t width = model == M::Gsm10 ? kPhoneWidth : Field(f).width;
+        EXPECT_EQ(image.slice(at, width), Bytes(saved.begin() + at, saved.begin() + at + width));
+        EXPECT_NE(edit->text().indexOf(character == "U+04D8" ? QStringLiteral("Ә") : QStringLiteral("\U0001F600")), -1)
+            << "the page keeps what was pasted";
+    };
+    if constexpr (std::is_same_v<C, Control<CPindrelGSM10ComponentCtrl>>) {
+        for (int i = 0; i < 4; ++i)
+            for (const auto& [text, character] : texts) {
+                SCOPED_TRACE(i);
+                QLineEdit* edit = c.ctrl->Page().Phone(i).Edit();
+                const QString before = edit->text();
+                paste(edit, text);
+                expectRefused(edit, kPhones[i], kGsm10PhoneOffset + kPhoneWidth * i, character);
+                edit->setText(before);
+            }
+    } else {
+        const F fields[] = {F::Apn, F::Login, F::Password, F::DnsAddress, F::ServerHost,
+                            F::Phone1, F::Phone2, F::Phone3, F::Phone4};
+        for (int sim = 1; sim <= ModelInfo(model).simCount; ++sim) {
+            TGsmSimPage_& page = c.ctrl->Page(sim - 1);
+            const long mode = page.ModeGroup().GetMode();
+            for (const F f : fields) {
+                if (!HasField(model, f))
+                    continue;
+                const bool phone = f >= F::Phone1 && f <= F::Phone4;
+                // Mode 3 enables both groups; then "GPRS only" disables the telephones, "voice only"
+                // the GPRS fields (1.1 has no such mode: its GPRS fields are always enabled).
+                const long disabling = phone ? 2 : model == M::Gsm11 ? 3 : 1;
+                for (const auto& [text, character] : texts) {
+                    SCOPED_TRACE(testing::Message() << "SIM" << sim << " " << Key(f, ESim_(sim)).toQString().toStdString()
+                                                    << " " << character.toStdString());
+                    page.ModeGroup().SetMode(3);
+                    QLineEdit* edit = lineEdit(page, f);
+                    ASSERT_TRUE(edit->isEnabled());
+                    const QString before = edit->text();
+                    paste(edit, text);
+                    if (!phone)  // an enabled telephone is refused as no number that can be dialled
+                        expectRefused(edit, f, 256 * (sim - 1) + Field(f).offset, character);
+                    page.ModeGroup().SetMode(disabling);
+                    expectRefused(edit, f, 256 * (sim - 1) + Field(f).offset, character);
+                    if (ModelInfo(model).simCount == 2)
+                        EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), sim - 1) << "the field's page is shown";
+                    edit->setText(before);
+                }
+            }
+            page.ModeGroup().SetMode(mode);
+        }
+    }
+    EXPECT_TRUE(c.save(image));
+    EXPECT_EQ(image.copy(), saved);
+}
+
+TEST_F(GsmRealSet, TextTheImageCannotHoldIsRefusedWhenTheImageIsFormed)
+{
+    expectTextTheImageCannotHoldRefused<Gsm30>(M::Gsm30, set.get(), boxes);
+    expectTextTheImageCannotHoldRefused<Gsm20>(M::Gsm20, set.get(), boxes);
+    expectTextTheImageCannotHoldRefused<Gsm12>(M::Gsm12, set.get(), boxes);
+    expectTextTheImageCannotHoldRefused<Gsm11>(M::Gsm11, set.get(), boxes);
+    expectTextTheImageCannotHoldRefused<Gsm10>(M::Gsm10, set.get(), boxes);
 }
 
 // The hidden SIM2 copy of the subscriber number has no edit to mend it: a save to the set corrects

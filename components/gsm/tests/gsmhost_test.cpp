@@ -2,6 +2,10 @@
 // and a parameter set, with the registered modules.
 #include "hostfixture.h"
 
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/ui/propertysheet.h"
@@ -129,6 +133,67 @@ TEST_F(GsmInHost, ALineFeedFailsTheTslSaveAndKeepsTheOldFile)
 
     ASSERT_TRUE(doc->DoSave(path("again.dmp")));
     EXPECT_EQ(readFile(path("again.dmp")), image);
+}
+
+// Text the image cannot hold, typed or pasted: the .dmp save and the write to the device fail with
+// the message of the .tsl save, naming the field, and no file is written.
+TEST_F(GsmInHost, TextTheImageCannotHoldFailsEverySaveAndTheWrite)
+{
+    startedApp(kGsm30);
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int sim : {0, 1}) {
+        ASSERT_NE(edit(sim, "302"), nullptr);
+        edit(sim, "302")->setText(sim == 0 ? "internet" : "apn.two");
+        edit(sim, "318")->setText("10.1.1.1");
+        edit(sim, "342")->setText("84950000000");
+    }
+    const QString dump = path("kept.dmp");
+    ASSERT_TRUE(doc->DoSave(dump));
+    const QByteArray kept = readFile(dump);
+    const auto refusedEverywhere = [&](const QString& message) {
+        boxes->expect(Answer::Ok, message);
+        EXPECT_FALSE(doc->DoSave(dump));
+        EXPECT_EQ(readFile(dump), kept);
+        boxes->expect(Answer::Ok, message);
+        EXPECT_FALSE(doc->DoSave(path("new.dmp")));
+        EXPECT_FALSE(QFileInfo::exists(path("new.dmp")));
+        boxes->expect(Answer::Ok, message);  // before the port is asked for
+        EXPECT_FALSE(doc->WriteMemoryMap(1));
+        boxes->expect(Answer::Ok, message);
+        EXPECT_FALSE(doc->WriteMemoryMap(0));
+        boxes->expect(Answer::Ok, message);
+        EXPECT_FALSE(doc->DoSave(path("new.tsl")));
+        EXPECT_FALSE(QFileInfo::exists(path("new.tsl")));
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    };
+
+    // Typed at the end of SIM2's access point.
+    QLineEdit* apn = edit(1, "302");
+    apn->setFocus();
+    apn->end(false);
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Ә"));
+    QApplication::sendEvent(apn, &typed);
+    ASSERT_EQ(apn->text(), QStringLiteral("apn.twoӘ"));
+    refusedEverywhere(QStringLiteral("Поле \"Название точки доступа (APN)\" содержит символ U+04D8, которого нет в "
+                                     "кодировке Windows-1251."));
+    EXPECT_TRUE(platform::ui::renderToTestOutput(doc->GetFrame(), QStringLiteral("gsm30-image-refuses-text.png")));
+    apn->setText("apn.two");
+
+    // Pasted over SIM1's server address.
+    QLineEdit* server = edit(0, "318");
+    server->setFocus();
+    server->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.1.1.1\U0001F600"));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QApplication::sendEvent(server, &paste);
+    ASSERT_EQ(server->text(), QStringLiteral("10.1.1.1\U0001F600"));
+    refusedEverywhere(QStringLiteral("Поле \"Адрес сервера\" содержит символ U+1F600, которого нет в кодировке "
+                                     "Windows-1251."));
+
+    server->setText("10.1.1.1");
+    ASSERT_TRUE(doc->DoSave(dump));
+    EXPECT_EQ(readFile(dump), kept);
 }
 
 TEST_F(GsmInHost, Gsm10NewSaveAndReopen)

@@ -8,10 +8,13 @@
 
 #include "morlit2mtestsupport.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -602,6 +605,59 @@ TEST_F(Morlit2M, AddAndCopyDialogs)
         keys.SetKey({keyText({0x01, std::uint8_t(n), 0, 0, 0, 0, 0}), n, 1});
     boxes.expect(Answer::Ok, QStringLiteral("Все возможные TouchMemory-ключи уже определены!!!"));
     EXPECT_EQ(list->AddDialog().Run(), QDialog::Accepted);
+}
+
+// The key dialogs' key edit takes a valid key by Ctrl+V as every masked edit does: as its sixteen
+// digits or as an edit shows it (pairs of digits and blanks), at the caret or over the whole text.
+TEST_F(Morlit2M, KeyDialogsKeyEditTakesAPastedKey)
+{
+    Image image;
+    image.data()[66] = 0x80;
+    putKey(image.data(), 0, kKeyA);  // the add dialog starts on key 1, area 1
+    ASSERT_TRUE(load(image));
+    QString spaced;
+    for (int i = 0; i < kKeyB.size(); i += 2)
+        spaced += (i ? QStringLiteral(" ") : QString()) + kKeyB.mid(i, 2);
+    struct Case {
+        QString clip;
+        bool wholeText;
+    };
+    const Case cases[] = {{kKeyB, false}, {kKeyB.toLower(), true}, {spaced, false}, {spaced, true}};
+    auto* list = areas().KeyList(1);
+    TMorlit2MTouchMemoryKeysHEXCode_ keys(image.data() + 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip.toStdString());
+        dialogs.push([&c](QDialog* d) {
+            auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+            dlg->KeyComboBox()->setCurrentIndex(dlg->KeyComboBox()->findData(3));
+            THEXValueEdit_* edit = dlg->KeyEdit()->HexEdit();
+            edit->setFocus();
+            // As a display sends it: the key's letter comes with Ctrl.
+            const auto ctrl = [edit](Qt::Key key) {
+                const QString letter = QString(QChar(key)).toLower();
+                QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, letter);
+                QApplication::sendEvent(edit, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, letter);
+                QApplication::sendEvent(edit, &release);
+            };
+            if (c.wholeText)
+                ctrl(Qt::Key_A);
+            else
+                edit->setCursorPosition(0);
+            QGuiApplication::clipboard()->setText(c.clip);
+            ctrl(Qt::Key_V);
+            EXPECT_EQ(dlg->KeyEdit()->GetText(), kKeyB);
+            EXPECT_TRUE(platform::ui::renderToTestOutput(dlg, QStringLiteral("morlit2m-key-pasted.png")));
+            dlg->WriteButton()->click();
+            dlg->CloseButton()->click();
+        });
+        list->OnCommand(TMorlit2MTouchMemoryKeysListBox_::ID_ADD);
+        EXPECT_EQ(dialogs.pendingSteps(), 0u);
+        EXPECT_EQ(keys.GetKeyText(3), kKeyB);
+        EXPECT_EQ(texts(list), QStringList{QStringLiteral("TM-ключ 3: ") + kKeyB});
+        keys.ClearKey(3);
+        list->RefreshKeys();
+    }
 }
 
 TEST_F(Morlit2M, UncheckingTwoAreasMovesEverythingToAreaOne)
