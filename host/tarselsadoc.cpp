@@ -12,6 +12,7 @@
 
 #include "eepromimage/archive.h"
 #include "eepromimage/programmatorsession.h"
+#include "host/failureguard.h"
 #include "host/mainframe.h"
 #include "host/resource.h"
 #include "host/selectdevicedlg.h"
@@ -236,9 +237,10 @@ bool TTarselSADoc_::WriteMemoryMap(int mode)
 {
     if (TTarselSAApp_::RefuseWhileTransferring())
         return false;
+    const TFailureSaidGuard_ said(frameOf(this));
     const int destination = mode == 1 ? dstDevice : dstProgrammator;
     if (!AskViewsToFormMemoryMap(destination))
-        return false;
+        return said(false);
     auto* app = TTarselSAApp_::Instance();
     const int port = app ? app->GetSerialPort(true) : 0;
     if (port == 0) {
@@ -309,8 +311,10 @@ bool TTarselSADoc_::LoadParamVaultFile(const QString& path, bool silent)
 {
     if (!m_paramVault)
         return false;
+    const TFailureSaidGuard_ said(frameOf(this));
+    const auto failed = [&] { return silent ? false : said(false); };
     if (FAILED(m_paramVault->Clear()))
-        return false;
+        return failed();
     const HRESULT hr = m_paramVault->LoadFromFile(BStr::fromQString(path),
                                                   silent ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
     if (FAILED(hr)) {
@@ -318,7 +322,7 @@ bool TTarselSADoc_::LoadParamVaultFile(const QString& path, bool silent)
         const QString why = takeErrorText(QString());
         if (!silent && !why.isEmpty())
             messageBox(frameOf(this), why, text::AppTitle, Icon::Error, Buttons::Ok);
-        return false;
+        return failed();
     }
     return true;
 }
@@ -354,6 +358,7 @@ bool TTarselSADoc_::FileCommandDone(const QString& path)
 
 bool TTarselSADoc_::OnSaveDocument(const QString& path)
 {
+    const TFailureSaidGuard_ said(frameOf(this));
     bool ok = false;
     if (hasExtension(path, ".dmp")) {
         ok = SaveDump(path);
@@ -364,7 +369,7 @@ bool TTarselSADoc_::OnSaveDocument(const QString& path)
                    Buttons::Ok);
         return false;
     }
-    return ok && FileCommandDone(path);
+    return said(ok && FileCommandDone(path));
 }
 
 bool TTarselSADoc_::SaveDump(const QString& path)

@@ -850,6 +850,7 @@ TEST_F(HostApp, TslSaveKeepsNotesUnderTheDevicesKey)
     TNotesView_* notes = mainFrame()->GetNotesView();
     notes->setPlainText(QStringLiteral("первая\nвторая++третья"));
     const QString file = path("set.tsl");
+    boxes->expect(Answer::Ok, tarselsa::text::NotesLineBreakMark);
     ASSERT_TRUE(doc->DoSave(file));
     const QByteArray text = readFile(file);
     // The test device has the notes-key flag: "meNotes", not "NotesText".
