@@ -311,10 +311,8 @@ bool TTarselSADoc_::LoadParamVaultFile(const QString& path, bool silent)
 {
     if (!m_paramVault)
         return false;
-    const TFailureSaidGuard_ said(frameOf(this));
-    const auto failed = [&] { return silent ? false : said(false); };
     if (FAILED(m_paramVault->Clear()))
-        return failed();
+        return false;
     const HRESULT hr = m_paramVault->LoadFromFile(BStr::fromQString(path),
                                                   silent ? platform::com::VARIANT_TRUE : platform::com::VARIANT_FALSE);
     if (FAILED(hr)) {
@@ -322,7 +320,7 @@ bool TTarselSADoc_::LoadParamVaultFile(const QString& path, bool silent)
         const QString why = takeErrorText(QString());
         if (!silent && !why.isEmpty())
             messageBox(frameOf(this), why, text::AppTitle, Icon::Error, Buttons::Ok);
-        return failed();
+        return false;
     }
     return true;
 }

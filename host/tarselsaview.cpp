@@ -1,6 +1,7 @@
 #include "host/tarselsaview.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "host/failureguard.h"
@@ -127,8 +128,9 @@ bool TTarselSAView_::CallBool(platform::com::DISPID id, std::vector<Variant> arg
 
 bool TTarselSAView_::CommitFieldUnderEdit()
 {
+    // Only an edit holds text that its leaving corrects; a list keeps its selection.
     QWidget* control = GetControlWidget();
-    const QPointer<QWidget> field = QApplication::focusWidget();
+    const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!control || !field || !control->isAncestorOf(field))
         return true;
     // Leaving the field runs its correction or its refusal at once; a refusal takes the focus back.

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -301,13 +302,26 @@ const std::vector<std::pair<const char*, const char*>> kNeededEntries{
     {"PhoneNumber1", "89001234567"}, {"PhoneNumber12", "89001234567"}, {"GprsAPN", "internet"},
     {"GprsAPN2", "internet"},        {"GprsServerHost", "10.0.0.1"},   {"GprsServerHost2", "10.0.0.1"}};
 
-// Every edit of the control in a fixed order (every page shown once first), reachable or not.
+// The edits of the control in a fixed order: page by page, in tab order (which page is in front
+// does not change it).
+QList<QLineEdit*> editsInOrder(QWidget* control)
+{
+    QList<QLineEdit*> edits;
+    if (!control)
+        return edits;
+    for (auto* tabs : control->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            edits += tabs->widget(i)->findChildren<QLineEdit*>();
+    return edits;
+}
+
+// Every edit of the control, reachable or not (every page shown once first, so all are made).
 QList<QLineEdit*> everyEdit(QWidget* control)
 {
     if (!control)
         return {};
     showEveryPage(control);
-    return control->findChildren<QLineEdit*>();
+    return editsInOrder(control);
 }
 
 // An edit the installer can type into: enabled, writable and shown when its page is in front.
@@ -319,11 +333,12 @@ bool reachable(QLineEdit* edit)
     return edit->isEnabled() && !edit->isReadOnly() && edit->isVisibleTo(page);
 }
 
-// The texts of the reachable edits, by their place in everyEdit.
+// The texts of the reachable edits, by their place in everyEdit; read where they stand (no page is
+// brought forward, so the field under edit keeps the cursor).
 std::map<int, QString> pageOf(QWidget* control)
 {
     std::map<int, QString> texts;
-    const QList<QLineEdit*> edits = everyEdit(control);
+    const QList<QLineEdit*> edits = editsInOrder(control);
     for (int i = 0; i < edits.size(); ++i)
         if (reachable(edits[i]))
             texts[i] = edits[i]->text();
@@ -355,12 +370,28 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                                                        platform::com::BStr::fromUtf8(value));
     mainDoc()->UpdateAllViews();
     platform::ui::MessageBoxRecorder any{[](const QString&) {}};
+    // Each field starts from the new document, whatever the runs before it left.
+    const QByteArray newImage(reinterpret_cast<const char*>(mainDoc()->GetImage().GetBytes()),
+                              mainDoc()->GetImage().GetSize());
+    const auto startAgain = [&] {
+        TTarselSADoc_* doc = mainDoc();
+        doc->ReleaseViewBindings();
+        std::copy(newImage.begin(), newImage.end(), doc->GetImage().GetBytes());
+        doc->GetParamVault()->Clear();
+        for (const auto& [key, value] : kNeededEntries)
+            doc->GetParamVault()->put_ParameterValue(platform::com::BStr::fromUtf8(key),
+                                                     platform::com::BStr::fromUtf8(value));
+        doc->UpdateAllViews();
+        doc->SetModifiedFlag(false);
+    };
 
     enum class Mode { typed, pasted, unleft };
     const char* const inputs[] = {"", "99999999999"};
+    showEveryPage(control());
     const std::map<int, QString> initial = pageOf(control());
     int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0;
     for (const auto& [index, text] : initial) {
+        startAgain();
         for (const Mode mode : {Mode::typed, Mode::pasted, Mode::unleft}) {
             for (const char* input : inputs) {
                 if (mode == Mode::pasted && *input == 0)
@@ -405,7 +436,9 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                     const std::map<int, QString> shown = pageOf(control());
                     chooseDevice(title);
                     ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+                    ASSERT_EQ(dialogs->pendingSteps(), 0u) << "not opened again";
                     ASSERT_EQ(mainFrame(), frame);
+                    showEveryPage(control());
                     const std::map<int, QString> again = pageOf(control());
                     // The field saved comes back as it was shown.
                     const auto was = shown.find(index), is = again.find(index);
