@@ -1,6 +1,6 @@
 #pragma once
-// Around a step of a save, a write or a load: a failure during which no message box was shown is
-// put into words with the general message, so a command never stops without the user hearing why.
+// Around a save, a write or a step of them: a failure during which no message box was shown is put
+// into words with the general message, so a command never stops without the user hearing why.
 #include <QPointer>
 #include <QWidget>
 

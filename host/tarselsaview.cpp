@@ -160,7 +160,8 @@ std::optional<intptr_t> TTarselSAView_::handleMessage(unsigned msg, intptr_t wPa
         return platform::ui::sendMessageToParent(this, WM_EVENT_FORMAT_CHANGED, platform::ui::toHandle(this), lParam);
     case WM_SAVE_TO_MEMORY_MAP:
         return SaveThroughControl(DISPID_DeviceComponent_SaveToMemoryMap,
-                                  {m_doc->GetImage().GetVariantMemoryMap(), Variant(static_cast<std::uint8_t>(wParam & 0xFF))})
+                                  {m_doc->GetImage().GetVariantMemoryMap(),
+                                   Variant(static_cast<std::uint8_t>(wParam & 0xFF))})
                    ? 1
                    : 0;
     case WM_SAVE_TO_PARAM_VAULT:

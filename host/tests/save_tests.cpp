@@ -138,13 +138,14 @@ TEST_F(SaveThroughHost, ASaveTakesTheCorrectionOfTheFieldUnderEdit)
         const char* key;
         const char* typed;  // after the field's text is selected; empty: the selection deleted
         Command command;
+        const char* corrected;  // what the field shows after the command
     };
     const Case cases[] = {
-        {"MorlitComponent", "ceFilt1", "7", Command::saveTsl},
-        {"MorlitComponent", "mdFreq1", "046000000", Command::saveTsl},
-        {"MorlitComponent", "ceObject", "", Command::closeYes},
-        {"Morlit2MComponent", "VibrtinCriterio", "", Command::saveDmp},
-        {"MorlitComponent", "ceFilt1", "7", Command::write},
+        {"MorlitComponent", "ceFilt1", "7", Command::saveTsl, "5"},
+        {"MorlitComponent", "mdFreq1", "046000000", Command::saveTsl, "146 000,000"},
+        {"MorlitComponent", "ceObject", "", Command::closeYes, "1"},
+        {"Morlit2MComponent", "VibrtinCriterio", "", Command::saveDmp, "1"},
+        {"MorlitComponent", "ceFilt1", "7", Command::write, "5"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -169,7 +170,8 @@ TEST_F(SaveThroughHost, ASaveTakesTheCorrectionOfTheFieldUnderEdit)
         const QString raw = field->text();
         const int beeps = boxes->beeps();
 
-        const QString file = path(QStringLiteral("case%1%2").arg(n++).arg(QLatin1String(c.command == Command::saveDmp ? ".dmp" : ".tsl")));
+        const QString file =
+            path(QStringLiteral("case%1%2").arg(n++).arg(QLatin1String(c.command == Command::saveDmp ? ".dmp" : ".tsl")));
         switch (c.command) {
         case Command::saveTsl:
         case Command::saveDmp:
@@ -194,6 +196,7 @@ TEST_F(SaveThroughHost, ASaveTakesTheCorrectionOfTheFieldUnderEdit)
         ASSERT_NE(field, nullptr);
         const QString shown = field->text();
         EXPECT_NE(shown, raw) << "not corrected";
+        EXPECT_EQ(shown, QLatin1String(c.corrected));
         EXPECT_GT(boxes->beeps(), beeps);
         if (c.command == Command::saveTsl || c.command == Command::saveDmp) {
             EXPECT_EQ(QApplication::focusWidget(), field.data());
@@ -396,6 +399,8 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
             for (const char* input : inputs) {
                 if (mode == Mode::pasted && *input == 0)
                     continue;
+                if (!reachable(everyEdit(control()).value(index)))
+                    startAgain();  // a run before switched it off (two equal frequencies are one)
                 ++runs;
                 for (const char* form : {".tsl", ".dmp"}) {
                     QLineEdit* field = everyEdit(control()).value(index);
@@ -407,7 +412,7 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                                      .arg(QLatin1String(input), QLatin1String(form))
                                      .toStdString());
                     if (!reachable(field))
-                        break;  // a run before switched it off
+                        break;  // the .tsl run switched it off (two equal frequencies are one)
                     bringForward(field);
                     flushEvents();
                     field->setFocus(Qt::MouseFocusReason);
@@ -439,21 +444,25 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                     ASSERT_EQ(dialogs->pendingSteps(), 0u) << "not opened again";
                     ASSERT_EQ(mainFrame(), frame);
                     showEveryPage(control());
-                    const std::map<int, QString> again = pageOf(control());
+                    // Every edit again, reachable or not: two equal frequencies come back as one,
+                    // the second group following the first, with the same text.
+                    const QList<QLineEdit*> edits = editsInOrder(control());
+                    const auto textAt = [&edits](int i) { return i < edits.size() ? edits[i]->text() : QString(); };
                     // The field saved comes back as it was shown.
-                    const auto was = shown.find(index), is = again.find(index);
-                    ASSERT_TRUE(was != shown.end() && is != again.end()) << "the field is no longer reachable";
-                    EXPECT_EQ(is->second.toStdString(), was->second.toStdString());
-                    if (is->second == was->second)
+                    ASSERT_TRUE(shown.count(index)) << "the field was not reachable when saved";
+                    EXPECT_EQ(textAt(index).toStdString(), shown.at(index).toStdString());
+                    if (textAt(index) == shown.at(index))
                         ++same;
                     // Elsewhere on the page: counted and shown, the faults of other fields.
-                    if (again != shown) {
-                        ++pageDiffers;
-                        for (const auto& [i, t] : shown)
-                            if (!again.count(i) || again.at(i) != t)
-                                std::printf("[ page     ] field %d \"%s\" came back as \"%s\"\n", i, qPrintable(t),
-                                            again.count(i) ? qPrintable(again.at(i)) : "(not reachable)");
+                    bool differs = false;
+                    for (const auto& [i, t] : shown) {
+                        if (textAt(i) != t) {
+                            differs = true;
+                            std::printf("[ page     ] field %d \"%s\" came back as \"%s\"\n", i, qPrintable(t),
+                                        qPrintable(textAt(i)));
+                        }
                     }
+                    pageDiffers += differs ? 1 : 0;
                 }
             }
         }
