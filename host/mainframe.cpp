@@ -116,6 +116,9 @@ std::optional<intptr_t> TNotesView_::handleMessage(unsigned msg, intptr_t wParam
             platform::ui::messageBox(window(), text::NotesNotSaved, text::AppTitle, Icon::Information, Buttons::Ok);
         return 1;
     case WM_SAVE_TO_PARAM_VAULT:
+        // "++" is the stored line break: notes holding it do not come back as typed.
+        if (toPlainText().contains(QStringLiteral("++")))
+            platform::ui::messageBox(window(), text::NotesLineBreakMark, text::AppTitle, Icon::Warning, Buttons::Ok);
         return StoreNotes() ? 1 : 0;
     default:
         return std::nullopt;

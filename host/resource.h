@@ -95,6 +95,10 @@ inline const QString NotAFile = QStringLiteral("Это не обычный фа�
 inline const QString SaveFailed = QStringLiteral("Не удалось сохранить файл \"%1\".\n%2");
 inline const QString SaveParamFailed = QStringLiteral("Не удалось сохранить набор параметров:\n%1");
 inline const QString NotesPutFailed = QStringLiteral("Не удалось сохранить текст заметок:\n%1");
+inline const QString NotesLineBreakMark = QStringLiteral(
+    "В заметках есть «++»: в наборе параметров это знак переноса строки, при открытии набора на его месте будет "
+    "перенос строки.");
+inline const QString FailedWithoutReason = QStringLiteral("Не удалось выполнить команду: причина не сообщена.");
 inline const QString AskSave = QStringLiteral("Сохранить изменения в %1?");
 inline const QString OpenTitle = QStringLiteral("Открыть");
 inline const QString SaveAsTitle = QStringLiteral("Сохранить как");

@@ -9,6 +9,7 @@
 #include "eepromimage/archive.h"
 #include "eepromimage/programmatorsession.h"
 #include "host/documentfiledialog.h"
+#include "host/failureguard.h"
 #include "host/mainframe.h"
 #include "host/resource.h"
 #include "host/selectdevicedlg.h"
@@ -237,9 +238,10 @@ bool TTarselSADoc_::WriteMemoryMap(int mode)
 {
     if (TTarselSAApp_::RefuseWhileTransferring())
         return false;
+    const TFailureSaidGuard_ said(frameOf(this));
     const int destination = mode == 1 ? dstDevice : dstProgrammator;
     if (!AskViewsToFormMemoryMap(destination))
-        return false;
+        return said(false);
     auto* app = TTarselSAApp_::Instance();
     const int port = app ? app->GetSerialPort(true) : 0;
     if (port == 0) {
@@ -358,6 +360,7 @@ bool TTarselSADoc_::FileCommandDone(const QString& path)
 
 bool TTarselSADoc_::OnSaveDocument(const QString& path)
 {
+    const TFailureSaidGuard_ said(frameOf(this));
     bool ok = false;
     if (hasExtension(path, ".dmp")) {
         ok = SaveDump(path);
@@ -368,7 +371,7 @@ bool TTarselSADoc_::OnSaveDocument(const QString& path)
                    Buttons::Ok);
         return false;
     }
-    return ok && FileCommandDone(path);
+    return said(ok && FileCommandDone(path));
 }
 
 bool TTarselSADoc_::SaveDump(const QString& path)

@@ -1,5 +1,10 @@
 #include "host/tarselsaview.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "host/failureguard.h"
 #include "host/resource.h"
 #include "host/tarselsaapp.h"
 #include "host/tarselsadoc.h"
@@ -100,8 +105,9 @@ bool TTarselSAView_::OnUpdate()
 
 bool TTarselSAView_::CallBool(platform::com::DISPID id, std::vector<Variant> args)
 {
+    const TFailureSaidGuard_ said(window());
     if (!m_dispatch)
-        return false;
+        return said(false);
     Variant result;
     platform::com::ExcepInfo excep;
     const HRESULT hr = platform::com::dispatchCall(m_dispatch.get(), id, platform::com::DISPATCH_METHOD,
@@ -116,8 +122,31 @@ bool TTarselSAView_::CallBool(platform::com::DISPID id, std::vector<Variant> arg
     }
     Variant b;
     if (FAILED(platform::com::changeType(b, result, platform::com::VT_BOOL)))
+        return said(false);
+    return said(b.boolVal() != platform::com::VARIANT_FALSE);
+}
+
+bool TTarselSAView_::CommitFieldUnderEdit()
+{
+    // Only an edit holds text that its leaving corrects; a list keeps its selection.
+    QWidget* control = GetControlWidget();
+    const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!control || !field || !control->isAncestorOf(field))
+        return true;
+    // Leaving the field runs its correction or its refusal at once; a refusal takes the focus back.
+    setFocus(Qt::OtherFocusReason);
+    const QWidget* now = QApplication::focusWidget();
+    if (now && control->isAncestorOf(now))
         return false;
-    return b.boolVal() != platform::com::VARIANT_FALSE;
+    if (field && hasFocus())
+        field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TTarselSAView_::SaveThroughControl(platform::com::DISPID id, std::vector<Variant> args)
+{
+    const TFailureSaidGuard_ said(window());
+    return CommitFieldUnderEdit() ? CallBool(id, std::move(args)) : said(false);
 }
 
 std::optional<intptr_t> TTarselSAView_::handleMessage(unsigned msg, intptr_t wParam, intptr_t lParam)
@@ -130,13 +159,14 @@ std::optional<intptr_t> TTarselSAView_::handleMessage(unsigned msg, intptr_t wPa
     case WM_EVENT_FORMAT_CHANGED:
         return platform::ui::sendMessageToParent(this, WM_EVENT_FORMAT_CHANGED, platform::ui::toHandle(this), lParam);
     case WM_SAVE_TO_MEMORY_MAP:
-        return CallBool(DISPID_DeviceComponent_SaveToMemoryMap,
-                        {m_doc->GetImage().GetVariantMemoryMap(), Variant(static_cast<std::uint8_t>(wParam & 0xFF))})
+        return SaveThroughControl(DISPID_DeviceComponent_SaveToMemoryMap,
+                                  {m_doc->GetImage().GetVariantMemoryMap(),
+                                   Variant(static_cast<std::uint8_t>(wParam & 0xFF))})
                    ? 1
                    : 0;
     case WM_SAVE_TO_PARAM_VAULT:
-        return CallBool(DISPID_DeviceComponent_SaveToParamVault,
-                        {Variant(static_cast<platform::com::IUnknown*>(m_doc->GetParamVault()))})
+        return SaveThroughControl(DISPID_DeviceComponent_SaveToParamVault,
+                                  {Variant(static_cast<platform::com::IUnknown*>(m_doc->GetParamVault()))})
                    ? 1
                    : 0;
     case WM_DEVICE_MODIFIED:

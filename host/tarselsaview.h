@@ -52,6 +52,11 @@ private:
     void SetDefaultCodes(int format);
     // A dispatch method answering a boolean; a failure is reported and answers false.
     bool CallBool(platform::com::DISPID id, std::vector<platform::com::Variant> args);
+    // The field under edit in the control gets what leaving it does (its correction, or its refusal);
+    // false when it refused (kept the focus). After a correction the focus goes back to the field.
+    bool CommitFieldUnderEdit();
+    // Forming the image or saving the set: the field under edit first, then the control's call.
+    bool SaveThroughControl(platform::com::DISPID id, std::vector<platform::com::Variant> args);
 
     TTarselSADoc_* m_doc;
     TControlSite_* m_site;

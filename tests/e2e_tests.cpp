@@ -100,6 +100,7 @@ TEST_F(EndToEnd, NewPlaceholderSaveDumpAndReopen)
 
     // Notes go with .tsl under "NotesText" for the placeholder.
     mainFrame()->GetNotesView()->setPlainText(QStringLiteral("замечание++раз\nдва"));
+    boxes->expect(Answer::Ok, tarselsa::text::NotesLineBreakMark);
     ASSERT_TRUE(doc->DoSave(path("blank.tsl")));
     EXPECT_TRUE(readFile(path("blank.tsl")).contains("NotesText="));
 

@@ -313,6 +313,7 @@ TEST_F(HostApp, TslSaveKeepsNotesUnderTheDevicesKey)
     TNotesView_* notes = mainFrame()->GetNotesView();
     notes->setPlainText(QStringLiteral("первая\nвторая++третья"));
     const QString file = path("set.tsl");
+    boxes->expect(Answer::Ok, tarselsa::text::NotesLineBreakMark);
     ASSERT_TRUE(doc->DoSave(file));
     const QByteArray text = readFile(file);
     // The test device has the notes-key flag: "meNotes", not "NotesText".
@@ -395,12 +396,15 @@ TEST_F(HostApp, RefusingControlStopsSaveAndWrite)
     writeFile(file, QByteArray(256, '\x11'));
     doc->SetModifiedFlag(true);
     testDevice<void (*)(bool)>("HostTestDevice_SetRefuseForm")(true);
+    // The control gives no reason: the general message says that nothing was done.
+    boxes->expect(Answer::Ok, tarselsa::text::FailedWithoutReason);
+    boxes->expect(Answer::Ok, tarselsa::text::FailedWithoutReason);
     EXPECT_FALSE(doc->DoSave(file));
     EXPECT_EQ(readFile(file), QByteArray(256, '\x11'));
     EXPECT_TRUE(doc->IsModified());
     // The write stops before asking for a port.
     EXPECT_FALSE(doc->WriteMemoryMap(1));
-    EXPECT_TRUE(boxes->boxes().empty());
+    EXPECT_EQ(boxes->boxes().size(), 2u);
     EXPECT_NE(std::string(testDevice<const char* (*)()>("HostTestDevice_Log")()).find("form2;"), std::string::npos);
 }
 

@@ -1,12 +1,14 @@
 // A device module for the host's tests: a 256-byte device with both descriptor flags, recognised
 // by byte 0 = 0x5A or by "Transmitter" = "HostTestDevice". Its control can be told to refuse to
 // form the image, and it logs what happens to it, through the exported HostTestDevice_ functions.
+// Its field can be told to refuse to be left holding "no", with or without a message.
 #include <QLineEdit>
 #include <string>
 
 #include "common/components/devicecomponentctrlbase.h"
 #include "common/components/module/devicemodule.h"
 #include "interfaces/paramvault.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/propertysheet.h"
 
 using platform::com::FAILED;
@@ -17,6 +19,7 @@ namespace {
 constexpr std::uint8_t kSignature = 0x5A;
 
 bool g_refuseForm = false;
+enum class TLeaving_ { allowed, refusedWithMessage, refusedSilently } g_leaving = TLeaving_::allowed;
 int g_lastFormat = 0;
 std::string g_log;
 const void* g_boundArray = nullptr;
@@ -49,12 +52,30 @@ constexpr TDeviceModuleTable_ kTable{
     .writesCategoryDescription = false,
 };
 
+// Refuses to be left holding "no" when told to: its message, if any, then the focus comes back.
+class THostTestEdit_ : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (g_leaving == TLeaving_::allowed || text() != QStringLiteral("no"))
+            return;
+        if (g_leaving == TLeaving_::refusedWithMessage)
+            platform::ui::messageBox(this, QStringLiteral("Поле не принято."), QString(), platform::ui::Icon::Error,
+                                     platform::ui::Buttons::Ok);
+        setFocus(Qt::OtherFocusReason);
+    }
+};
+
 class THostTestPage_ : public platform::ui::PropertyPage {
 public:
     THostTestPage_()
     {
         setWindowTitle(QStringLiteral("Общие"));
-        edit = new QLineEdit(this);
+        edit = new THostTestEdit_(this);
         edit->setGeometry(10, 10, 200, 20);
     }
     QLineEdit* edit;
@@ -126,11 +147,14 @@ using CHostTestPropPage_ = TStockPropertyPage_<THostTestStockPage_>;
 TARSELSA_DEVICE_MODULE(kTable, CHostTestDeviceCtrl_, CHostTestPropPage_, CHostTestDescriptor_)
 
 TARSELSA_MODULE_EXPORT void HostTestDevice_SetRefuseForm(bool refuse) { g_refuseForm = refuse; }
+// 0 the field may be left, 1 leaving it with "no" is refused with a message, 2 without one.
+TARSELSA_MODULE_EXPORT void HostTestDevice_SetRefuseLeaving(int how) { g_leaving = static_cast<TLeaving_>(how); }
 TARSELSA_MODULE_EXPORT int HostTestDevice_LastFormat() { return g_lastFormat; }
 TARSELSA_MODULE_EXPORT const char* HostTestDevice_Log() { return g_log.c_str(); }
 TARSELSA_MODULE_EXPORT void HostTestDevice_Reset()
 {
     g_refuseForm = false;
+    g_leaving = TLeaving_::allowed;
     g_lastFormat = 0;
     g_log.clear();
     g_boundArray = nullptr;

@@ -62,7 +62,8 @@ std::vector<ButtonChoice> buttonChoices(Buttons buttons)
     return {{QMessageBox::Ok, Answer::Ok}};
 }
 
-Answer showRealBox(const MessageBoxRequest& request)
+// `shown` tells whether the box was up in front of the user.
+Answer showRealBox(const MessageBoxRequest& request, bool& shown)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         debugOutput("message box without a window system: ");
@@ -91,6 +92,7 @@ Answer showRealBox(const MessageBoxRequest& request)
         QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     QPointer<QWidget> owner = parent;
     box.exec();
+    shown = true;
     if (overridden)
         QGuiApplication::restoreOverrideCursor();
     activateOwner(owner);
@@ -128,12 +130,18 @@ bool buttonsOffer(Buttons buttons, Answer answer)
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
     const MessageBoxRequest request{parent, text, caption, icon, buttons};
-    ++g_boxCount;
     try {
         const ProgressWindowsHidden hidden;
-        if (const MessageBoxHandler handler = boxHandler())
-            return handler(request);
-        return showRealBox(request);
+        if (const MessageBoxHandler handler = boxHandler()) {
+            const Answer answer = handler(request);
+            ++g_boxCount;
+            return answer;
+        }
+        bool shown = false;
+        const Answer answer = showRealBox(request, shown);
+        if (shown)
+            ++g_boxCount;
+        return answer;
     } catch (...) {
         debugOutput("message box failed\n");
         return cancelAnswer(buttons);

@@ -21,8 +21,8 @@ enum class Answer { Ok, Cancel, Yes, No, Retry };
 // While the box is up (or a handler answers), visible progress windows are hidden.
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);
 
-// How many message boxes were asked for so far (handlers' answers included): tells a caller whether a
-// call it made spoke to the user.
+// How many message boxes were shown so far (a handler's answer counts as shown; a box that could
+// not be put up does not): tells a caller whether a call it made spoke to the user.
 std::uint64_t messageBoxCount();
 
 void beep();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -129,3 +131,31 @@ TEST(UiMessageBox, RealBoxShowsTheArrowUnderAWaitCursor)
 }
 
 }  // namespace
+
+// The count tells what the user saw: a box a handler answers and a real box count, a box that
+// could not be put up does not.
+TEST(UiMessageBox, CountsTheBoxesShownNotTheBoxesAskedFor)
+{
+    test::app();
+    const std::uint64_t before = messageBoxCount();
+    {
+        MessageBoxRecorder boxes(failTest);
+        boxes.expect(Answer::Ok);
+        messageBox(nullptr, QStringLiteral("a"), QString(), Icon::None, Buttons::Ok);
+    }
+    EXPECT_EQ(messageBoxCount(), before + 1);
+
+    const MessageBoxHandler previous = setMessageBoxHandler([](const MessageBoxRequest&) -> Answer {
+        throw std::runtime_error("no window system");
+    });
+    EXPECT_EQ(messageBox(nullptr, QStringLiteral("b"), QString(), Icon::None, Buttons::YesNo), Answer::No);
+    setMessageBoxHandler(previous);
+    EXPECT_EQ(messageBoxCount(), before + 1);
+
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    messageBox(nullptr, QStringLiteral("c"), QString(), Icon::None, Buttons::Ok);
+    EXPECT_EQ(messageBoxCount(), before + 2);
+}

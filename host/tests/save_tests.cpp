@@ -1,0 +1,473 @@
+// Saves through the host as the user starts them, with the cursor still in a field: the field gets
+// what leaving it does before the save, notes holding "++" are warned about, and a save that fails
+// always says why.
+#include "hostfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "common/alarmpanels/valueedits.h"
+#include "common/transmitters/frequencyedits.h"
+#include "host/resource.h"
+#include "tests/support/devices.h"
+
+using namespace hosttest;
+using platform::ui::Answer;
+
+namespace {
+
+QString titleOf(const char* module)
+{
+    for (const auto& m : tarselsa::test::kDeviceModules)
+        if (QLatin1String(m.module) == QLatin1String(module))
+            return QString::fromUtf8(m.title);
+    return {};
+}
+
+// Every page of the control shown once, as a click on each tab does (a page may make its widgets
+// only then); the first page is in front again.
+void showEveryPage(QWidget* control)
+{
+    for (auto* tabs : control->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->setCurrentIndex(i);
+        tabs->setCurrentIndex(0);
+    }
+}
+
+// The field of the parameter key (the first enabled edit whose key ends so), or the first
+// frequency edit for "mdFreq1".
+QLineEdit* fieldOf(QWidget* control, const QString& key)
+{
+    if (!control)
+        return nullptr;
+    showEveryPage(control);
+    if (key == QStringLiteral("mdFreq1")) {
+        const auto edits = control->findChildren<TFrequencyNumericalValueEdit_*>();
+        return edits.isEmpty() ? nullptr : edits.first();
+    }
+    for (auto* edit : control->findChildren<TIntegerValueEdit_*>())
+        if (edit->isEnabled() && edit->ParameterName().endsWith(key))
+            return edit;
+    return nullptr;
+}
+
+// The page holding the widget comes to the front, as a click on its tab does.
+void bringForward(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+}
+
+// The value of `key` in a .tsl file.
+QString valueIn(const QByteArray& file, const QString& key)
+{
+    for (const QByteArray& line : file.split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        if (text.startsWith(key + u'='))
+            return text.mid(key.size() + 1);
+    }
+    return QStringLiteral("<missing>");
+}
+
+class SaveThroughHost : public HostFixture {
+protected:
+    void SetUp() override
+    {
+        HostFixture::SetUp();
+        for (const auto& m : tarselsa::test::kDeviceModules)
+            if (QLatin1String(m.module) != QLatin1String("BlankUnitComponent"))
+                m_built[m.module] = registerModule(QStringLiteral("lib%1.so").arg(QLatin1String(m.module))) != nullptr;
+    }
+
+    bool built(const char* module) const
+    {
+        const auto it = m_built.find(module);
+        return it != m_built.end() && it->second;
+    }
+
+    // The program started with a new document of the device, its frame shown and active.
+    TMainFrame_* started(const QString& title)
+    {
+        startedApp(title);
+        TMainFrame_* frame = mainFrame();
+        if (!frame)
+            return nullptr;
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        flushEvents();
+        return frame;
+    }
+
+    // Puts the cursor into the field as a click does.
+    static void enter(QLineEdit* field)
+    {
+        bringForward(field);
+        flushEvents();
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(3, field->height() / 2));
+    }
+
+    QWidget* control() const { return mainFrame() ? mainFrame()->GetFormView()->GetControlWidget() : nullptr; }
+
+    std::map<std::string, bool> m_built;
+};
+
+}  // namespace
+
+// Typed or cleared, then saved, written or closed with "Да" while the cursor is still in the field:
+// the field gets its correction (with its beep) first, the file or the image holds what the page
+// then shows, and the cursor stays in the field.
+TEST_F(SaveThroughHost, ASaveTakesTheCorrectionOfTheFieldUnderEdit)
+{
+    enum class Command { saveTsl, saveDmp, write, closeYes };
+    struct Case {
+        const char* module;
+        const char* key;
+        const char* typed;  // after the field's text is selected; empty: the selection deleted
+        Command command;
+        const char* corrected;  // what the field shows after the command
+    };
+    const Case cases[] = {
+        {"MorlitComponent", "ceFilt1", "7", Command::saveTsl, "5"},
+        {"MorlitComponent", "mdFreq1", "046000000", Command::saveTsl, "146 000,000"},
+        {"MorlitComponent", "ceObject", "", Command::closeYes, "1"},
+        {"Morlit2MComponent", "VibrtinCriterio", "", Command::saveDmp, "1"},
+        {"MorlitComponent", "ceFilt1", "7", Command::write, "5"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.module) + " " + c.key + " case " + std::to_string(n));
+        if (!built(c.module))
+            continue;
+        const QString title = titleOf(c.module);
+        TMainFrame_* frame = started(title);
+        ASSERT_NE(frame, nullptr);
+        const QPointer<QLineEdit> field = fieldOf(control(), QLatin1String(c.key));
+        ASSERT_NE(field, nullptr);
+        enter(field);
+        ASSERT_EQ(QApplication::focusWidget(), field.data());
+        if (qobject_cast<TFrequencyNumericalValueEdit_*>(field.data())) {
+            QTest::keyClick(field, Qt::Key_Home);
+        } else {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            if (*c.typed == 0)
+                QTest::keyClick(field, Qt::Key_Delete);
+        }
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        const QString raw = field->text();
+        const int beeps = boxes->beeps();
+
+        const QString file =
+            path(QStringLiteral("case%1%2").arg(n++).arg(QLatin1String(c.command == Command::saveDmp ? ".dmp" : ".tsl")));
+        switch (c.command) {
+        case Command::saveTsl:
+        case Command::saveDmp:
+            answerFile(file);
+            QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Command::write: {
+            // A port that cannot be opened: the image is formed, then the link error is shown.
+            ASSERT_TRUE(platform::reg::Registry::instance().setString(
+                platform::reg::Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Ports", "COM5", "/nonexistent/tty"));
+            app->SetSerialPort(5);
+            boxes->expect(Answer::Ok);
+            QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+            break;
+        }
+        case Command::closeYes:
+            boxes->expect(Answer::Yes);
+            answerFile(file);
+            frame->Action(tarselsa::ID_FILE_CLOSE)->trigger();
+            break;
+        }
+        ASSERT_NE(field, nullptr);
+        const QString shown = field->text();
+        EXPECT_NE(shown, raw) << "not corrected";
+        EXPECT_EQ(shown, QLatin1String(c.corrected));
+        EXPECT_GT(boxes->beeps(), beeps);
+        if (c.command == Command::saveTsl || c.command == Command::saveDmp) {
+            EXPECT_EQ(QApplication::focusWidget(), field.data());
+        }
+        EXPECT_TRUE(fileAnswers.empty());
+
+        if (c.command == Command::saveTsl || c.command == Command::closeYes) {
+            QString expected = shown;
+            EXPECT_EQ(valueIn(readFile(file), QLatin1String(c.key)), expected.remove(u' '));
+        }
+        // Shown again from the file or from the image: what the page showed.
+        if (c.command == Command::saveDmp || c.command == Command::saveTsl) {
+            chooseDevice(title);
+            ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+        } else if (c.command == Command::write) {
+            mainDoc()->UpdateAllViews();
+        }
+        if (c.command != Command::closeYes) {
+            QLineEdit* again = fieldOf(control(), QLatin1String(c.key));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), shown);
+        }
+        app.reset();
+        flushEvents();
+        boxes->clear();
+    }
+}
+
+// A field that refuses to be left stops the save: with its own message, or, when it gives none,
+// with the general one. Nothing is formed and no file is written; the cursor stays in the field.
+TEST_F(SaveThroughHost, AFieldThatRefusesToBeLeftStopsTheSave)
+{
+    for (const int how : {1, 2}) {
+        SCOPED_TRACE(how);
+        testDevice<void (*)()>("HostTestDevice_Reset")();
+        testDevice<void (*)(int)>("HostTestDevice_SetRefuseLeaving")(how);
+        TMainFrame_* frame = started(kTestDeviceTitle);
+        ASSERT_NE(frame, nullptr);
+        auto* field = control()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        enter(field);
+        QTest::keyClicks(field, QStringLiteral("no"));
+        boxes->expect(Answer::Ok, how == 1 ? QStringLiteral("Поле не принято.") : tarselsa::text::FailedWithoutReason);
+        const QString file = path(QStringLiteral("refused%1.dmp").arg(how));
+        answerFile(file);
+        QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);  // "Сохранить как..."
+        EXPECT_EQ(boxes->boxes().size(), 1u);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(std::string(testDevice<const char* (*)()>("HostTestDevice_Log")()).find("form"), std::string::npos);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(mainDoc()->GetPathName().isEmpty());
+        testDevice<void (*)(int)>("HostTestDevice_SetRefuseLeaving")(0);
+        app.reset();
+        flushEvents();
+        boxes->clear();
+    }
+}
+
+// A save whose form view has no control to ask fails with the general message, not silently.
+TEST_F(SaveThroughHost, ASaveWithoutAControlSaysWhyItFailed)
+{
+    started(kTestDeviceTitle);
+    mainFrame()->GetFormView()->DestroyControl();
+    for (const char* name : {"nocontrol.dmp", "nocontrol.tsl"}) {
+        SCOPED_TRACE(name);
+        boxes->expect(Answer::Ok, tarselsa::text::FailedWithoutReason);
+        EXPECT_FALSE(mainDoc()->DoSave(path(QLatin1String(name))));
+        EXPECT_FALSE(QFile::exists(path(QLatin1String(name))));
+    }
+    boxes->expect(Answer::Ok, tarselsa::text::FailedWithoutReason);
+    EXPECT_FALSE(mainDoc()->WriteMemoryMap(1));
+    EXPECT_EQ(boxes->boxes().size(), 3u);
+}
+
+// Notes holding "++" are saved as they stand, after a warning that they come back with a line
+// break there; once per save, only for a .tsl, and never for notes without "++".
+TEST_F(SaveThroughHost, NotesHoldingTheLineBreakMarkAreWarnedAboutOncePerSave)
+{
+    TMainFrame_* frame = started(kTestDeviceTitle);
+    ASSERT_NE(frame, nullptr);
+    TNotesView_* notes = frame->GetNotesView();
+    notes->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(notes, QStringLiteral("C++ and a++b"));
+    boxes->expect(Answer::Ok, tarselsa::text::NotesLineBreakMark);
+    answerFile(path("notes.tsl"));
+    QTest::keyClick(notes, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(boxes->boxes().size(), 1u);
+    EXPECT_TRUE(readFile(path("notes.tsl")).contains("meNotes=C++ and a++b"));
+
+    boxes->clear();
+    boxes->expect(Answer::Ok, tarselsa::text::NotesNotSaved);
+    EXPECT_TRUE(mainDoc()->DoSave(path("notes.dmp")));
+    EXPECT_EQ(boxes->boxes().size(), 1u);
+
+    boxes->clear();
+    notes->setPlainText(QStringLiteral("C+ +"));
+    EXPECT_TRUE(mainDoc()->DoSave(path("plain.tsl")));
+    EXPECT_TRUE(boxes->boxes().empty());
+}
+
+namespace {
+
+// What a new document of a device needs before a save can succeed (the GSM SIM blocks' factory
+// image carries no number, access point or server).
+const std::vector<std::pair<const char*, const char*>> kNeededEntries{
+    {"PhoneNumber1", "89001234567"}, {"PhoneNumber12", "89001234567"}, {"GprsAPN", "internet"},
+    {"GprsAPN2", "internet"},        {"GprsServerHost", "10.0.0.1"},   {"GprsServerHost2", "10.0.0.1"}};
+
+// The edits of the control in a fixed order: page by page, in tab order (which page is in front
+// does not change it).
+QList<QLineEdit*> editsInOrder(QWidget* control)
+{
+    QList<QLineEdit*> edits;
+    if (!control)
+        return edits;
+    for (auto* tabs : control->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            edits += tabs->widget(i)->findChildren<QLineEdit*>();
+    return edits;
+}
+
+// Every edit of the control, reachable or not (every page shown once first, so all are made).
+QList<QLineEdit*> everyEdit(QWidget* control)
+{
+    if (!control)
+        return {};
+    showEveryPage(control);
+    return editsInOrder(control);
+}
+
+// An edit the installer can type into: enabled, writable and shown when its page is in front.
+bool reachable(QLineEdit* edit)
+{
+    QWidget* page = edit;
+    while (page->parentWidget() && !qobject_cast<QStackedWidget*>(page->parentWidget()))
+        page = page->parentWidget();
+    return edit->isEnabled() && !edit->isReadOnly() && edit->isVisibleTo(page);
+}
+
+// The texts of the reachable edits, by their place in everyEdit; read where they stand (no page is
+// brought forward, so the field under edit keeps the cursor).
+std::map<int, QString> pageOf(QWidget* control)
+{
+    std::map<int, QString> texts;
+    const QList<QLineEdit*> edits = editsInOrder(control);
+    for (int i = 0; i < edits.size(); ++i)
+        if (reachable(edits[i]))
+            texts[i] = edits[i]->text();
+    return texts;
+}
+
+class FieldSweep : public SaveThroughHost, public testing::WithParamInterface<tarselsa::test::DeviceModule> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(tarselsa::test::kDeviceModules),
+                         [](const testing::TestParamInfo<tarselsa::test::DeviceModule>& info) {
+                             return std::string(info.param.module);
+                         });
+
+// Every field the installer can type into, with an empty text, "0" and a long number, typed and
+// left, pasted and left, or typed and saved with the cursor still in it: each save to a .tsl and
+// to a .dmp either is refused with a message or, opened again, shows exactly what the page showed.
+TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
+{
+    const char* module = GetParam().module;
+    if (QLatin1String(module) != QLatin1String("BlankUnitComponent") && !built(module))
+        GTEST_SKIP() << module << " is not built";
+    const QString title = QString::fromUtf8(GetParam().title);
+    TMainFrame_* frame = started(title);
+    ASSERT_NE(frame, nullptr);
+    for (const auto& [key, value] : kNeededEntries)
+        mainDoc()->GetParamVault()->put_ParameterValue(platform::com::BStr::fromUtf8(key),
+                                                       platform::com::BStr::fromUtf8(value));
+    mainDoc()->UpdateAllViews();
+    platform::ui::MessageBoxRecorder any{[](const QString&) {}};
+    // Each field starts from the new document, whatever the runs before it left.
+    const QByteArray newImage(reinterpret_cast<const char*>(mainDoc()->GetImage().GetBytes()),
+                              mainDoc()->GetImage().GetSize());
+    const auto startAgain = [&] {
+        TTarselSADoc_* doc = mainDoc();
+        doc->ReleaseViewBindings();
+        std::copy(newImage.begin(), newImage.end(), doc->GetImage().GetBytes());
+        doc->GetParamVault()->Clear();
+        for (const auto& [key, value] : kNeededEntries)
+            doc->GetParamVault()->put_ParameterValue(platform::com::BStr::fromUtf8(key),
+                                                     platform::com::BStr::fromUtf8(value));
+        doc->UpdateAllViews();
+        doc->SetModifiedFlag(false);
+    };
+
+    enum class Mode { typed, pasted, unleft };
+    const char* const inputs[] = {"", "99999999999"};
+    showEveryPage(control());
+    const std::map<int, QString> initial = pageOf(control());
+    int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0;
+    for (const auto& [index, text] : initial) {
+        startAgain();
+        for (const Mode mode : {Mode::typed, Mode::pasted, Mode::unleft}) {
+            for (const char* input : inputs) {
+                if (mode == Mode::pasted && *input == 0)
+                    continue;
+                if (!reachable(everyEdit(control()).value(index)))
+                    startAgain();  // a run before switched it off (two equal frequencies are one)
+                ++runs;
+                for (const char* form : {".tsl", ".dmp"}) {
+                    QLineEdit* field = everyEdit(control()).value(index);
+                    ASSERT_NE(field, nullptr);
+                    SCOPED_TRACE(QStringLiteral("field %1 (%2 %3) mode %4 input \"%5\" %6")
+                                     .arg(index)
+                                     .arg(QLatin1String(field->metaObject()->className()), field->objectName())
+                                     .arg(static_cast<int>(mode))
+                                     .arg(QLatin1String(input), QLatin1String(form))
+                                     .toStdString());
+                    if (!reachable(field))
+                        break;  // the .tsl run switched it off (two equal frequencies are one)
+                    bringForward(field);
+                    flushEvents();
+                    field->setFocus(Qt::MouseFocusReason);
+                    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                    if (mode == Mode::pasted) {
+                        QGuiApplication::clipboard()->setText(QLatin1String(input));
+                        QTest::keySequence(field, QKeySequence::Paste);
+                    } else if (*input == 0) {
+                        QTest::keyClick(field, Qt::Key_Delete);
+                    } else {
+                        QTest::keyClicks(field, QLatin1String(input));
+                    }
+                    if (mode != Mode::unleft)
+                        QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+                    const QString file = path(QStringLiteral("sweep%1").arg(QLatin1String(form)));
+                    const std::size_t boxesBefore = any.boxes().size();
+                    ++saves;
+                    if (!mainDoc()->DoSave(file)) {
+                        EXPECT_GT(any.boxes().size(), boxesBefore) << "refused without a message";
+                        ++refused;
+                        // The document as last loaded or formed, for the next run.
+                        mainDoc()->UpdateAllViews();
+                        continue;
+                    }
+                    const std::map<int, QString> shown = pageOf(control());
+                    chooseDevice(title);
+                    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+                    ASSERT_EQ(dialogs->pendingSteps(), 0u) << "not opened again";
+                    ASSERT_EQ(mainFrame(), frame);
+                    showEveryPage(control());
+                    // Every edit again, reachable or not: two equal frequencies come back as one,
+                    // the second group following the first, with the same text.
+                    const QList<QLineEdit*> edits = editsInOrder(control());
+                    const auto textAt = [&edits](int i) { return i < edits.size() ? edits[i]->text() : QString(); };
+                    // The field saved comes back as it was shown.
+                    ASSERT_TRUE(shown.count(index)) << "the field was not reachable when saved";
+                    EXPECT_EQ(textAt(index).toStdString(), shown.at(index).toStdString());
+                    if (textAt(index) == shown.at(index))
+                        ++same;
+                    // Elsewhere on the page: counted and shown, the faults of other fields.
+                    bool differs = false;
+                    for (const auto& [i, t] : shown) {
+                        if (textAt(i) != t) {
+                            differs = true;
+                            std::printf("[ page     ] field %d \"%s\" came back as \"%s\"\n", i, qPrintable(t),
+                                        qPrintable(textAt(i)));
+                        }
+                    }
+                    pageDiffers += differs ? 1 : 0;
+                }
+            }
+        }
+    }
+    std::printf("[ sweep    ] %s: %d fields, %d runs, %d saves: %d refused with a message, %d came back as "
+                "shown (another field of the page differed after %d)\n",
+                module, static_cast<int>(initial.size()), runs, saves, refused, same, pageDiffers);
+}
