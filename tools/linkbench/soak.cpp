@@ -95,7 +95,7 @@ Run makeSlowLossyRun(Run run, std::mt19937& random)
         config.faults.push_back(f);
     }
     config.lostExecutingPercent = between(random, 10, 30);
-    // Every other run loses final replies too.
+    // About half the runs (a coin flip per seed) lose final replies too.
     if (random() % 2 == 0)
         config.lostReplyPercent = 10;
     config.lossSeed = run.seed;
