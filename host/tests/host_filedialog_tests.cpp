@@ -582,6 +582,7 @@ TEST_F(RealFileDialog, ReplaceQuestionIsTheDialogsOwn)
     std::optional<ShownBox> asked;
     {
         QFileDialog plain(nullptr, QStringLiteral("Сохранить как"), m_dir.path());
+        plain.setOption(QFileDialog::DontUseNativeDialog);
         plain.setAcceptMode(QFileDialog::AcceptSave);
         SaveRun run;
         run.question = &asked;
@@ -718,6 +719,14 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        // Whether all four columns fit at this size in this font; when not, the type column gives way.
+        const auto room = [&] {
+            const QAbstractItemView* list = view;
+            int wanted = 0;
+            for (int column = 0; column < 4; ++column)
+                wanted += std::max(list->sizeHintForColumn(column), view->header()->sectionSizeHint(column));
+            return wanted <= view->viewport()->width();
+        };
         // What is cut or out of sight in the list, once its four rows are in; empty when nothing.
         const auto cut = [&] {
             const QModelIndex root = view->rootIndex();
@@ -726,6 +735,8 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
             QString faults;
             for (int row = 0; row < 4; ++row) {
                 for (int column = 1; column < 4; ++column) {
+                    if (column == 2 && !room())
+                        continue;
                     const QModelIndex index = view->model()->index(row, column, root);
                     const QString text = index.data().toString();
                     const QRect cell = view->visualRect(index);
@@ -747,15 +758,22 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         QHeaderView* header = view->header();
         const int name = header->sectionSize(0), listWidth = view->viewport()->width();
         const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
+        const bool roomAtFirst = room();
         dialog->resize(900, 412);
         const int wider = view->viewport()->width() - listWidth;
         EXPECT_GT(wider, 200);
-        for (int wait = 0; wait < 100 && header->sectionSize(0) != name + wider; ++wait)
+        // A type column cut for want of room takes back its width first; the name column the rest.
+        for (int wait = 0; wait < 100 && header->sectionSize(0) + header->sectionSize(2) != name + others[1] + wider; ++wait)
             QTest::qWait(20);
-        EXPECT_EQ(header->sectionSize(0), name + wider);
+        EXPECT_EQ(header->sectionSize(0) + header->sectionSize(2), name + others[1] + wider);
+        EXPECT_GT(header->sectionSize(0), name);
         EXPECT_EQ(header->sectionSize(1), others[0]);
-        EXPECT_EQ(header->sectionSize(2), others[1]);
+        if (roomAtFirst)
+            EXPECT_EQ(header->sectionSize(2), others[1]);
+        EXPECT_GE(header->sectionSize(2), others[1]);
         EXPECT_EQ(header->sectionSize(3), others[2]);
+        if (header->sectionSize(2) > others[1])
+            EXPECT_EQ(cut().toStdString(), "");
         dialog->reject();
     });
     EXPECT_FALSE(app->OnFileOpen());
