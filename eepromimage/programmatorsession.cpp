@@ -157,11 +157,14 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::ExecuteCommand(const TP
     return RunCommand(frame, false);
 }
 
+bool TProgrammatorSession_::isCommandCopy(const TOwedCopy_& copy)
+{
+    return copy.code != TRequestProgrammatorVersionCommand_::Code;
+}
+
 bool TProgrammatorSession_::OwesCommandReplies() const
 {
-    return std::any_of(m_owed.begin(), m_owed.end(), [](const TOwedCopy_& copy) {
-        return copy.code != TRequestProgrammatorVersionCommand_::Code;
-    });
+    return std::any_of(m_owed.begin(), m_owed.end(), isCommandCopy);
 }
 
 int TProgrammatorSession_::AccountFor(const TTarsel2PCFrame_& reply)
@@ -171,18 +174,14 @@ int TProgrammatorSession_::AccountFor(const TTarsel2PCFrame_& reply)
     if (answered == m_owed.end())
         return 0;
     const auto end = answered + 1;
-    const int commands = static_cast<int>(std::count_if(m_owed.begin(), end, [](const TOwedCopy_& copy) {
-        return copy.code != TRequestProgrammatorVersionCommand_::Code;
-    }));
+    const int commands = static_cast<int>(std::count_if(m_owed.begin(), end, isCommandCopy));
     m_owed.erase(m_owed.begin(), end);
     return commands;
 }
 
 void TProgrammatorSession_::AwaitOwedReplies()
 {
-    const auto copies = std::count_if(m_owed.begin(), m_owed.end(), [](const TOwedCopy_& copy) {
-        return copy.code != TRequestProgrammatorVersionCommand_::Code;
-    });
+    const auto copies = std::count_if(m_owed.begin(), m_owed.end(), isCommandCopy);
     // The bound of one execution for each copy owed, and no more for the whole wait.
     m_settleDeadlineMs = platform::monotonicMilliseconds() + std::uint64_t(ExecutingLimitMs) * copies;
     try {
@@ -218,7 +217,6 @@ void TProgrammatorSession_::CheckWaitBounds(bool settling, int copiesAnswered,
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::RunCommand(const TPC2TarselFrame_& frame, bool settling)
 {
-    const std::uint64_t command = ++m_commandsRun;
     std::unique_ptr<TTarsel2PCFrame_> kept;
     // A programmer that answers every attempt with a reply of another command answers wrongly.
     std::unique_ptr<TTarsel2PCFrame_> stray;
@@ -230,7 +228,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::RunCommand(const TPC2Ta
         TAttemptTrace_ trace;
         std::unique_ptr<TTarsel2PCFrame_> reply;
         try {
-            reply = TryExecuteCommand(frame, command, settling, trace, unansweredSinceMs);
+            reply = TryExecuteCommand(frame, settling, trace, unansweredSinceMs);
         } catch (const TTarsel2PCFrame_::TFrameReceptionError_&) {
         }
         // Each owed copy answered starts the count anew: the programmer is working through them.
@@ -287,8 +285,7 @@ void TProgrammatorSession_::DrainLine(unsigned quietMs)
 }
 
 std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const TPC2TarselFrame_& frame,
-                                                                           std::uint64_t command, bool settling,
-                                                                           TAttemptTrace_& trace,
+                                                                           bool settling, TAttemptTrace_& trace,
                                                                            std::optional<std::uint64_t>& unansweredSinceMs)
 {
     // Room for the largest frame behind the bytes an in-progress reply left; a frame that does
@@ -311,7 +308,7 @@ std::unique_ptr<TTarsel2PCFrame_> TProgrammatorSession_::TryExecuteCommand(const
 
         if (m_serial.Write(frame.GetFrameData(), frame.GetFrameSize()) < frame.GetFrameSize())
             return nullptr;
-        m_owed.push_back({command, frame.GetCommandCode(), frame.GetMaxReplySize()});
+        m_owed.push_back({frame.GetCommandCode(), frame.GetMaxReplySize()});
 
         try {
             // A frame ends with its 0xFE: the reply is taken as soon as it is complete.

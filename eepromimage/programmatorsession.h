@@ -71,7 +71,6 @@ private:
     };
     // A copy sent whose final reply has not been seen yet.
     struct TOwedCopy_ {
-        std::uint64_t command = 0;   // which command it is a copy of
         unsigned char code = 0;
         std::size_t maxReplySize = 0;
     };
@@ -85,8 +84,8 @@ private:
     // Stray replies (those only another command gets) are dropped and the wait goes on.
     // `unansweredSinceMs`: when the command began to hear in-progress or stray replies that no
     // reply of its own has followed yet, over its attempts.
-    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, std::uint64_t command,
-                                                        bool settling, TAttemptTrace_& trace,
+    std::unique_ptr<TTarsel2PCFrame_> TryExecuteCommand(const TPC2TarselFrame_& frame, bool settling,
+                                                        TAttemptTrace_& trace,
                                                         std::optional<std::uint64_t>& unansweredSinceMs);
     // The programmer answers every copy of a command it received, in the order received. Once it
     // answers a version request sent now, every copy sent before has had its reply; a version
@@ -100,6 +99,8 @@ private:
     // A copy of a command other than the version request is owed: its reply could be taken by
     // the next command.
     bool OwesCommandReplies() const;
+    // A copy of a command other than the version request.
+    static bool isCommandCopy(const TOwedCopy_& copy);
     // Fails the command when the time it may spend hearing nothing of its own has passed.
     void CheckWaitBounds(bool settling, int copiesAnswered, std::optional<std::uint64_t>& unansweredSinceMs);
     // Discards whatever the line carries until no byte has come for quietMs; an in-progress status
@@ -116,7 +117,6 @@ private:
     // Copies sent whose final replies have not been seen, in the order sent: a copy leaves only
     // when a reply shows that it and every copy before it have been answered.
     std::deque<TOwedCopy_> m_owed;
-    std::uint64_t m_commandsRun = 0;
     // While accounting for owed copies: when the whole wait is given up on.
     std::optional<std::uint64_t> m_settleDeadlineMs;
 };

@@ -295,7 +295,7 @@ int main(int argc, char** argv)
                         "--soak: RUNS seeded reads and writes under injected line faults, the classes in\n"
                         "turn (corrupt, drop, executing, break, executing-lost, executing-damaged, mixed,\n"
                         "slow-lossy: every read and write takes 12 s with an in-progress status every 6 s,\n"
-                        "10 to 30 %% of them lost on the line, in every other run 10 %% of the other replies;\n"
+                        "10 to 30 %% of them lost on the line, in about half the runs 10 %% of the other replies;\n"
                         "stall: a paced line, a read or write answered seconds late and a version request\n"
                         "answered after 16 to 24 s of silence),\n"
                         "seeds from FIRST (default 1); prints every failed run and the tally. Exit status 1\n"

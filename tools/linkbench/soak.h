@@ -20,8 +20,8 @@ enum class FaultClass {
     ExecutingDamaged,  // long executions whose in-progress status arrives damaged
     Mixed,             // any of the above together
     SlowLossy,         // every read and write executes 12 s with an in-progress status every 6 s,
-                       // and the line loses in-progress statuses at 10 to 30 % (every other run
-                       // 10 % of the other replies as well)
+                       // and the line loses in-progress statuses at 10 to 30 % (in about half
+                       // the runs, a coin flip per seed, 10 % of the other replies as well)
     Stall,             // paced line; a read or write copy answered seconds late (so that it is sent
                        // again), and a version request answered only after 16 to 24 s of silence
 };
