@@ -649,10 +649,7 @@ std::string ParseError::text() const
     case Fault::BadNumber: what = "bad number: dword: needs one to eight hex digits"; break;
     case Fault::ValueExpected: what = "a quoted text or dword: expected after '='"; break;
     case Fault::TextAfterValue: what = "unexpected text after the value"; break;
-    case Fault::ValueTwice:
-        what = (subject.empty() ? std::string("default value") : "value \"" + shownSubject() + "\"")
-               + " given twice in one key";
-        break;
+    case Fault::ValueTwice: what = valueLabel(shownSubject()) + " given twice in one key"; break;
     }
     return "line " + std::to_string(line) + ": " + what;
 }
