@@ -159,7 +159,7 @@ NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) cons
     const int tail = static_cast<int>(text.size()) - caret;
     const int end = static_cast<int>(m_text.size()) - tail;
     Change change;
-    if (caret >= 0 && tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
+    if (tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
         while (change.start < caret && change.start < end && text[change.start] == m_text[change.start])
             ++change.start;
         change.inserted = text.mid(change.start, caret - change.start);

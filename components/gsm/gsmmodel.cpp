@@ -205,15 +205,12 @@ public:
                 if (Enabled(f))
                     Refuse(f, tooLargeMessage(f));
             } else if (IsText(f)) {
+                const int limit = TextCapacity(f);
                 // A character without a byte in the code page: in an edit or not, it never turns
                 // into "?" in the image.
                 if (const auto message = CodePageMessage(f, AsWritten(f))) {
                     Refuse(f, *message);
-                    return;
-                }
-                const int limit = TextCapacity(f);
-                const QString text = m_values.Text(f).trimmed();
-                if (text.size() > limit) {
+                } else if (m_values.Text(f).trimmed().size() > limit) {
                     if (Enabled(f))
                         Refuse(f, tooLongMessage(f, limit));
                     else

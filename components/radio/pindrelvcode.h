@@ -54,6 +54,8 @@ std::int32_t CorrectFrequency(std::int32_t f);
 // The HEX code of the pair of frequencies, over the image's first 14 bytes.
 class TPindrelVFrequenciesHEXCode_ : public THEXCodeBase_ {
 public:
+    static constexpr std::size_t ImageBytes = 14;
+
     explicit TPindrelVFrequenciesHEXCode_(std::uint8_t* image) : THEXCodeBase_(image) {}
 
     // Frequency 1 or 2 in Hz.
@@ -70,5 +72,5 @@ public:
 private:
     struct TEntry_;
     void SetFrequencies(const TEntry_& first, const TEntry_& second);
-    std::span<std::uint8_t> Image() const { return {GetHEXCodeBytes(), 14}; }
+    std::span<std::uint8_t> Image() const { return {GetHEXCodeBytes(), ImageBytes}; }
 };

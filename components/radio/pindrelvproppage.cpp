@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-
 #include <utility>
 
 #include <QCheckBox>
@@ -85,7 +84,7 @@ void TPindrelVFrequenciesPropPage_::FollowEntries()
     if (!m_code || m_representing)
         return;
     // Coded into a copy of the bytes: the image changes only when it is formed.
-    std::array<std::uint8_t, 14> bytes{};
+    std::array<std::uint8_t, TPindrelVFrequenciesHEXCode_::ImageBytes> bytes{};
     std::copy_n(m_code->GetHEXCodeBytes(), bytes.size(), bytes.begin());
     TPindrelVFrequenciesHEXCode_ scratch(bytes.data());
     QString texts[2];
