@@ -323,23 +323,19 @@ TEST_F(RealFileDialog, IsQtsWidgetDialog)
 }
 
 // A desktop theme that brings a dialog of its own (GTK) changes nothing: the real-dialog tests run
-// again under it, when it is installed and has a display to start on.
-TEST_F(RealFileDialog, UnderAThemeWithItsOwnDialog)
+// again under it, on the X display.
+TEST(FileDialogUnderGtkThemeOnDisplay, RunsAsTheWidgetDialog)
 {
-    if (qEnvironmentVariableIsSet("TARSELSA_THEME_TEST_CHILD"))
-        return;
     const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqgtk3.so");
-    if (!QFile::exists(plugin))
-        GTEST_SKIP() << "no gtk3 platform theme";
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "the gtk3 platform theme needs a display";
+    ASSERT_TRUE(QFile::exists(plugin)) << "no gtk3 platform theme (package qt6-gtk-platformtheme)";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the gtk3 platform theme needs a display";
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
-    env.insert(QStringLiteral("TARSELSA_THEME_TEST_CHILD"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RealFileDialog.*")});
+    process.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                  {QStringLiteral("--gtest_filter=RealFileDialog.*")});
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(process.readAll());
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();

@@ -857,7 +857,8 @@ TEST_F(Morlit2M, TheKeyReadsQuestionIsNotCoveredByItsProgressWindow)
 
 // A right click on a key and a command of the real menu, with the list holding the focus: the popup
 // takes the focus while it is open, and the command still acts on the key that was clicked.
-TEST_F(Morlit2M, KeyListMenuActsOnTheClickedKey)
+class Morlit2MOnDisplay : public Morlit2M {};
+TEST_F(Morlit2MOnDisplay, KeyListMenuActsOnTheClickedKey)
 {
     Image image;
     image.data()[66] = 0x80;  // two areas, so "Копировать" is offered
