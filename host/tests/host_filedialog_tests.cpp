@@ -711,7 +711,13 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         ASSERT_NE(dialog, nullptr);
         shown = true;
         dialog->setViewMode(QFileDialog::Detail);
-        dialog->resize(636, 412);
+        // On a window system a resize arrives later: wait for it before measuring.
+        const auto resized = [&](const QSize& size) {
+            dialog->resize(size);
+            QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);
+            flushEvents();
+        };
+        resized(QSize(636, 412));
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
@@ -755,7 +761,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         const int name = header->sectionSize(0), listWidth = view->viewport()->width();
         const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
         const bool roomAtFirst = room();
-        dialog->resize(900, 412);
+        resized(QSize(900, 412));
         const int wider = view->viewport()->width() - listWidth;
         EXPECT_GT(wider, 200);
         // A type column cut for want of room takes back its width first; the name column the rest.
