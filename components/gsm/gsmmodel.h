@@ -226,7 +226,8 @@ TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to = ESaveTo_
 
 // The message naming a telephone field whose text, written without leading and trailing white
 // space into its blank-padded field, would not come back as shown: a blank inside it (the field is
-// read up to its first blank), a NUL or another character below 0x20; none when it comes back whole.
+// read up to its first blank), a NUL (read up to it too) or another character below 0x20 (which the
+// edit does not show); none when it comes back whole.
 std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text);
 
 // A group that writes its fields shows its texts as written: each text field of `rows` without
