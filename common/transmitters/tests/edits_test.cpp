@@ -372,6 +372,29 @@ TEST_F(FrequencyEdit, KeysInBothEntryModes)
     EXPECT_EQ(set->values.count("mdFreq11"), 0u);
 }
 
+// In HEX entry the digits are the value: the number saved beside them comes back as it was, and is
+// corrected, with a beep, only when numeric entry is switched on.
+TEST_F(FrequencyEdit, TheNumberBehindHEXDigitsIsCorrectedOnlyInNumericEntry)
+{
+    auto set = makeComObject<cctest::FakeParamVault>();
+    set->values = {{"FirstFrequencyNumericalValue", "433920,000"}, {"mdFreq11", "00"}, {"mdFreq12", "19"},
+                   {"mdFreq13", "DD"},                              {"mdFreq14", "2B"}, {"mdFreq15", "88"}};
+    const auto saved = set->values;
+    ASSERT_TRUE(first.LoadFromParamVault(set.get()));
+    EXPECT_FALSE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 433'920'000);
+    EXPECT_EQ(boxes.beeps(), 0);
+    auto again = makeComObject<cctest::FakeParamVault>();
+    ASSERT_TRUE(first.SaveToParamVault(again.get()));
+    EXPECT_EQ(again->values, saved);
+
+    QTest::mouseClick(first.HEXCodeEditingCheckBox(), Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_TRUE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 433'925'000);
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "0019DD2B88");
+    EXPECT_EQ(boxes.beeps(), 1);
+}
+
 TEST_F(FrequencyEdit, MirrorFollowsAndIsReleased)
 {
     first.SetFrequencyNumericalValue(433'925'000);
