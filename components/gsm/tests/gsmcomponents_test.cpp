@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "components/gsm/gsm10ctrl.h"
+#include "components/gsm/gsmlineedit.h"
 #include "components/gsm/gsmmodules.h"
 #include "components/gsm/gsmsimctrl.h"
 #include "common/components/devicecontrolfactory.h"
@@ -1044,6 +1045,23 @@ TEST_F(GsmTest, Gsm10PageKeepsBlankEepromTextsAndDropsBlanksAroundANumber)
     ASSERT_TRUE(c.load(fresh));
     EXPECT_EQ(c.ctrl->Page().Phone(1).Edit()->text(), "123");
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A key pressed with Ctrl or Meta is a command: it types nothing into a field, whatever text its
+// event carries.
+TEST(GsmLineEdit, AKeyWithCtrlOrMetaTypesNothing)
+{
+    tarselsa::test::application();
+    TGsmLineEdit_ edit;
+    edit.SetCharLimit(10);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        SCOPED_TRACE(modifiers.toInt());
+        edit.setText(QStringLiteral("ab"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, modifiers, QStringLiteral("c"));
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_EQ(edit.text(), "ab");
+    }
 }
 
 TEST_F(GsmTest, PagesRenderToPng)
