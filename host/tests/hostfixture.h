@@ -11,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "tests/support/devices.h"
 #include "tests/support/testsupport.h"
 
 #include <deque>
@@ -80,6 +83,35 @@ inline void flushEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// The device list's title of a device module.
+inline QString titleOf(const char* module)
+{
+    for (const auto& m : tarselsa::test::kDeviceModules)
+        if (QLatin1String(m.module) == QLatin1String(module))
+            return QString::fromUtf8(m.title);
+    return {};
+}
+
+// Every page of the control shown once, as a click on each tab does (a page may make its widgets
+// only then); the first page is in front again.
+inline void showEveryPage(QWidget* control)
+{
+    for (auto* tabs : control->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->setCurrentIndex(i);
+        tabs->setCurrentIndex(0);
+    }
+}
+
+// The page holding the widget comes to the front, as a click on its tab does.
+inline void bringForward(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
 }
 
 inline auto failTest()
