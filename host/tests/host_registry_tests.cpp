@@ -2,6 +2,8 @@
 #include "hostfixture.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -132,6 +134,70 @@ TEST_F(HostApp, DamagedRegistryIsShownAtStart)
     ASSERT_EQ(boxes->boxes().size(), 1u);
     EXPECT_TRUE(boxes->boxes()[0].text.contains(file + QStringLiteral("\nЭто не обычный файл")))
         << boxes->boxes()[0].text.toStdString();
+}
+
+// On an 800 x 600 screen the start's box stays inside the screen with all its text in sight: a
+// subject of 100 000 bytes that are not UTF-8 is cut like one of wide letters, after 80
+// characters as shown, and the "…" of either cut is seen.
+TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
+{
+    if (!qEnvironmentVariableIsSet("TARSELSA_SMALL_SCREEN_CHILD")) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("TARSELSA_SMALL_SCREEN_CHILD"), QStringLiteral("1"));
+        const auto [exitCode, output] =
+            runOnScreen(QStringLiteral("HostApp.DamagedRegistryBoxFitsASmallScreen"), QSize(800, 600), env);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        return;
+    }
+    const QString file = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(file);
+    const struct {
+        const char* what;
+        QByteArray hive;
+        QString shown;
+    } cases[] = {
+        {"not-utf8", "H" + QByteArray(100000, '\x80'), u'H' + QStringLiteral("\\x80").repeated(19) + u'…'},
+        {"wide-letters", QString(100, u'Ж').toUtf8(), QString(80, u'Ж') + u'…'},
+    };
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, registered + '[' + c.hive + "]\n");
+        Registry::instance().reset();
+        bool seen = false;
+        QTimer answerBox;
+        QObject::connect(&answerBox, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answerBox.stop();
+            seen = true;
+            EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                QString text = label->text();
+                if (!text.contains(QStringLiteral("Строка")))
+                    continue;
+                EXPECT_TRUE(text.remove(QChar(0x200B))
+                                .contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
+                    << text.left(400).toStdString();
+                // No word wider than the label, no line below it.
+                EXPECT_LE(label->minimumSizeHint().width(), label->width());
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            }
+            EXPECT_TRUE(platform::ui::renderToTestOutput(
+                box, QStringLiteral("registry-damaged-%1-800x600.png").arg(QLatin1String(c.what))));
+            box->button(QMessageBox::Ok)->click();
+        });
+        answerBox.start(10);
+        cancelNextDialog();
+        makeApp();
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_TRUE(seen);
+        app->ExitInstance();
+        app.reset();
+        flushEvents();
+    }
+    platform::ui::setMessageBoxHandler(recorder);
 }
 
 // Registration runs report a registry that cannot be used on standard error, without a box; a

@@ -83,8 +83,9 @@ struct ParseError {
 
     // "line <n>: <what is wrong>"
     std::string text() const;
-    // The subject as a message quotes it: cut after kShownSubject characters (a cut ends in "…")
-    // and with control characters written as \xHH, so that it reads on one line and in full.
+    // The subject as a message quotes it: control characters and bytes that are not UTF-8
+    // written as \xHH, and cut after kShownSubject characters as shown, an escape counting as
+    // its four (a cut ends in "…"), so that it reads on one line and in full.
     std::string shownSubject() const;
     static constexpr std::size_t kShownSubject = 80;
 };
