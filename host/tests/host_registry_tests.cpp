@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,24 @@ using platform::reg::Registry;
 using platform::ui::Answer;
 
 using HostApp = HostFixture;
+
+namespace {
+
+// The next real message box is shown to `look`, then answered with OK.
+void answerRealBox(QTimer& timer, std::function<void(QMessageBox*)> look)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        look(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(10);
+}
+
+}  // namespace
 
 // Every way a registry file can be unusable is told in the user's words, with its line.
 TEST(HostHelpers, RegistryDamageMessage)
@@ -91,17 +111,11 @@ TEST_F(HostApp, DamagedRegistryIsShownAtStart)
     bool shownFirst = false;
     const auto recorder = platform::ui::setMessageBoxHandler({});
     QTimer answerBox;
-    QObject::connect(&answerBox, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answerBox.stop();
+    answerRealBox(answerBox, [&](QMessageBox* box) {
         shown = box->text();
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("registry-damaged.png")));
-        box->button(QMessageBox::Ok)->click();
     });
-    answerBox.start(10);
     dialogs->push([&](QDialog* d) {
         shownFirst = !shown.isEmpty();
         d->reject();
@@ -166,11 +180,7 @@ TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
         Registry::instance().reset();
         bool seen = false;
         QTimer answerBox;
-        QObject::connect(&answerBox, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answerBox.stop();
+        answerRealBox(answerBox, [&](QMessageBox* box) {
             seen = true;
             EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
             for (const QLabel* label : box->findChildren<QLabel*>()) {
@@ -186,9 +196,7 @@ TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
             }
             EXPECT_TRUE(platform::ui::renderToTestOutput(
                 box, QStringLiteral("registry-damaged-%1-800x600.png").arg(QLatin1String(c.what))));
-            box->button(QMessageBox::Ok)->click();
         });
-        answerBox.start(10);
         cancelNextDialog();
         makeApp();
         EXPECT_FALSE(app->InitInstance());
