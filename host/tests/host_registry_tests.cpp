@@ -245,6 +245,64 @@ TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
     EXPECT_TRUE(boxes->boxes().empty());
 }
 
+// Registration runs that cannot write the registry say why on standard error, also when the
+// write that failed is undone by later ones that succeed (a file size limit); a registry file with
+// a name of 255 bytes is written like any other.
+TEST_F(HostApp, RegistrationSaysWhyTheRegistryCannotBeWritten)
+{
+    const QString bin = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR"));
+    const QString longName = path(QString(255, u'r'));
+    const QString lockRefused = path(QStringLiteral("lock-refused.txt"));
+    ASSERT_TRUE(QDir().mkdir(lockRefused + QStringLiteral(".lock")));
+    const QString limited = path(QStringLiteral("limited.txt"));
+    const struct {
+        const char* what;
+        QString registry;
+        bool sizeLimit;  // run with a file size limit of 0
+        QString reason;  // empty: the run succeeds
+    } cases[] = {
+        {"a name of 255 bytes", longName, false, {}},
+        {"the lock refused", lockRefused, false, QStringLiteral("cannot open the lock file ") + lockRefused + ".lock"},
+        {"no file may grow", limited, true, QStringLiteral("cannot write ") + path(QStringLiteral(".limited.txt."))},
+    };
+    const struct {
+        QString program;
+        QStringList arguments;
+    } runs[] = {
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/RegServer")}},
+        {bin + QStringLiteral("/regsvr"), {libDir() + QStringLiteral("/ParamVault.so")}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& run : runs) {
+            const std::string what = c.what + std::string(": ") + QFileInfo(run.program).fileName().toStdString();
+            QProcess process;
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TARSELSA_REGISTRY"), c.registry);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            process.setProcessEnvironment(env);
+            if (c.sizeLimit) {
+                // An ignored signal stays ignored in the program: the write fails instead of ending it.
+                process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
+                                                                     QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$@\""),
+                                                                     QStringLiteral("sh"), run.program} +
+                                                             run.arguments);
+            } else {
+                process.start(run.program, run.arguments);
+            }
+            ASSERT_TRUE(process.waitForFinished(30000)) << what;
+            const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+            EXPECT_EQ(process.exitCode(), c.reason.isEmpty() ? 0 : 1) << what << ": " << errors.toStdString();
+            if (!c.reason.isEmpty()) {
+                EXPECT_TRUE(errors.contains(c.reason)) << what << ": " << errors.toStdString();
+            }
+        }
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(readFile(c.registry).contains("TarselSA.MemoryMapDump.TSL")) << c.what;
+            EXPECT_TRUE(readFile(c.registry).contains("ParamVault.so")) << c.what;
+        }
+    }
+}
+
 // ---- registration -----------------------------------------------------------------------------
 
 TEST_F(HostApp, RegServerAndUnregServerExitWithoutAWindow)

@@ -109,12 +109,14 @@ Answer showRealBox(const MessageBoxRequest& request, bool& shown)
     box.setText(request.text);
     box.setWindowTitle(request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : request.caption);
     box.setIcon(toQt(request.icon));
-    // Words are broken to half the screen's free width (400 pixels at most), which Qt's box
-    // always gives its text.
+    // Qt's box is at most as wide as a screen up to 1024 pixels, else 480 pixels less than the
+    // screen and 1000 at most; words are broken to leave room beside them for its icon, its
+    // margins and the window's frame.
     for (QLabel* label : box.findChildren<QLabel*>()) {
         if (label->text() == request.text && box.screen()) {
-            const int limit = std::min(box.screen()->availableGeometry().width() / 2, 400);
-            box.setText(breakLongWords(request.text, label->fontMetrics(), limit));
+            const int screen = box.screen()->availableGeometry().width();
+            const int widest = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+            box.setText(breakLongWords(request.text, label->fontMetrics(), std::max(100, widest - 200)));
             break;
         }
     }

@@ -685,3 +685,34 @@ TEST(RegistryLinks, WritesGoToTheLinksTarget)
         reg.reset();
     }
 }
+
+// A file whose name is as long as a name may be (255 bytes) is written like any other: its
+// temporary file and its lock fit beside it, and two long names that start alike lock apart.
+TEST(RegistryFileNames, LongNamesAreWritten)
+{
+    namespace fs = std::filesystem;
+    ScopedTestRegistry scoped;
+    std::string cyrillic;
+    for (int i = 0; i < 127; ++i)
+        cyrillic += "Ж";  // 254 bytes
+    const std::string names[] = {std::string(247, 'r'), std::string(248, 'r'), std::string(250, 'r'),
+                                 std::string(251, 'r'), std::string(255, 'r'), std::string(254, 'r') + "s", cyrillic};
+    Registry& reg = Registry::instance();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string file = (fs::path(scoped.folder()) / name).string();
+        ::setenv("TARSELSA_REGISTRY", file.c_str(), 1);
+        reg.reset();
+        EXPECT_TRUE(reg.setString(CU, "A", "v", name)) << reg.lastError();
+        reg.reset();
+        EXPECT_EQ(reg.getString(CU, "A", "v"), name);
+    }
+    // Each file and its own lock, no temporary file left.
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(scoped.folder())) {
+        ++entries;
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    EXPECT_EQ(entries, 2 * std::size(names));
+    reg.reset();
+}
