@@ -779,3 +779,56 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
     EXPECT_FALSE(app->OnFileOpen());
     EXPECT_TRUE(shown);
 }
+
+// A column the user drags keeps its width when the list changes after (another folder, another
+// type), and the columns not dragged are fitted as before.
+TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
+{
+    startedApp();
+    writeFile(path("a.dmp"), QByteArray(78, '1'));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    writeFile(path("sub/a rather longer name of an image.dmp"), QByteArray(2048, '1'));
+    writeFile(path("sub/b.tsl"), "[Params]\n");
+    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("a.dmp"));
+    bool shown = false;
+    dialogs->push([&](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->resize(636, 412);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(listed(dialog, QStringLiteral("a.dmp"), 0).isEmpty());
+        QTest::qWait(50);
+        QHeaderView* header = view->header();
+        // The name and size columns made wider by their edges in the header.
+        const struct {
+            int column, by;
+        } drags[] = {{0, 90}, {1, 40}};
+        int dragged[2] = {};
+        for (const auto& drag : drags) {
+            const int before = header->sectionSize(drag.column);
+            const QPoint edge(header->sectionViewportPosition(drag.column) + before - 1, header->height() / 2);
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+            QTest::mouseMove(header->viewport(), edge + QPoint(drag.by / 2, 0));
+            QTest::mouseMove(header->viewport(), edge + QPoint(drag.by, 0));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(drag.by, 0));
+            ASSERT_EQ(header->sectionSize(drag.column), before + drag.by) << "column " << drag.column;
+            dragged[drag.column] = before + drag.by;
+        }
+        const int date = header->sectionSize(3);
+        dialog->setDirectory(path(QStringLiteral("sub")));
+        ASSERT_FALSE(listed(dialog, QStringLiteral("b.tsl"), 0).isEmpty());
+        chooseType(dialog, 1);
+        QTest::qWait(100);
+        EXPECT_EQ(header->sectionSize(0), dragged[0]);
+        EXPECT_EQ(header->sectionSize(1), dragged[1]);
+        view->resizeColumnToContents(3);
+        EXPECT_EQ(header->sectionSize(3), date);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-dragged-columns.png")));
+        dialog->reject();
+    });
+    EXPECT_FALSE(app->OnFileOpen());
+    EXPECT_TRUE(shown);
+}
