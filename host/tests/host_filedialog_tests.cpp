@@ -298,6 +298,27 @@ protected:
         }
         return {};
     }
+
+    // The open command's dialog, opened in the folder of `lastDocument`, in its detail view at
+    // 636 x 412, is given with its list to `work`, then cancelled.
+    void inOpenDialogsList(const QString& lastDocument, const std::function<void(QFileDialog*, QTreeView*)>& work)
+    {
+        tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", lastDocument);
+        bool shown = false;
+        dialogs->push([&](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->resize(636, 412);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            work(dialog, view);
+            dialog->reject();
+        });
+        EXPECT_FALSE(app->OnFileOpen());
+        EXPECT_TRUE(shown);
+    }
 };
 
 // Qt's own widget dialog, whatever the desktop offers: the type list, the name edit and the list
@@ -708,16 +729,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
     writeFile(path("753.dmp"), QByteArray(753, '1'));
     writeFile(path("1023.dmp"), QByteArray(1023, '1'));
     QDir(m_dir.path()).mkdir(QStringLiteral("sub.dmp"));
-    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("78.dmp"));
-    bool shown = false;
-    dialogs->push([&](QDialog* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        dialog->setViewMode(QFileDialog::Detail);
-        dialog->resize(636, 412);
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
+    inOpenDialogsList(path("78.dmp"), [&](QFileDialog* dialog, QTreeView* view) {
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         // Whether all four columns fit at this size in this font; when not, the type column gives way.
         const auto room = [&] {
@@ -774,10 +786,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         EXPECT_EQ(header->sectionSize(3), others[2]);
         if (header->sectionSize(2) > others[1])
             EXPECT_EQ(cut().toStdString(), "");
-        dialog->reject();
     });
-    EXPECT_FALSE(app->OnFileOpen());
-    EXPECT_TRUE(shown);
 }
 
 // A column the user drags keeps its width when the list changes after (another folder, another
@@ -789,16 +798,7 @@ TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
     writeFile(path("sub/a rather longer name of an image.dmp"), QByteArray(2048, '1'));
     writeFile(path("sub/b.tsl"), "[Params]\n");
-    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("a.dmp"));
-    bool shown = false;
-    dialogs->push([&](QDialog* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        dialog->setViewMode(QFileDialog::Detail);
-        dialog->resize(636, 412);
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
+    inOpenDialogsList(path("a.dmp"), [&](QFileDialog* dialog, QTreeView* view) {
         ASSERT_FALSE(listed(dialog, QStringLiteral("a.dmp"), 0).isEmpty());
         QTest::qWait(50);
         QHeaderView* header = view->header();
@@ -827,8 +827,5 @@ TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
         view->resizeColumnToContents(3);
         EXPECT_EQ(header->sectionSize(3), date);
         EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-dragged-columns.png")));
-        dialog->reject();
     });
-    EXPECT_FALSE(app->OnFileOpen());
-    EXPECT_TRUE(shown);
 }
