@@ -386,12 +386,12 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_splitter->addWidget(m_notes);
     // The form pane opens at its stored size; the notes pane takes what is left. When the frame
     // is smaller, the notes pane gives up height first, down to a few lines, then the form pane;
-    // the notes pane always keeps a line.
+    // the notes pane always keeps a line. The stored height is kept whatever the frame's: a frame
+    // closed small gives the form its height back when it grows.
     const int viewWidth = GetProfileInt(kSettings, "InitialTarselSAViewWidth", TTarselSAView_::ControlWidth);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
     m_viewSize = QSize(viewWidth > 0 ? std::min(viewWidth, MaxWidth) : TTarselSAView_::ControlWidth,
-                       std::clamp(viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight, 1,
-                                  FrameSizeOnScreen(stored, QRect()).height()));
+                       viewHeight > 0 ? std::min(viewHeight, QWIDGETSIZE_MAX) : TTarselSAView_::ControlHeight);
     const int notesFrame = 2 * m_notes->frameWidth() + 4;
     m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + notesFrame);
     m_splitter->SetUpperPaneHeight(m_viewSize.height(),
