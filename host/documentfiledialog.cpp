@@ -1,6 +1,5 @@
 #include "host/documentfiledialog.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,9 +11,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "host/mainframe.h"
 #include "host/resource.h"
-#include "host/tarselsaapp.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/language.h"
 #include "platform/ui/messagebox.h"
@@ -26,14 +23,6 @@ using platform::ui::Icon;
 using platform::ui::messageBox;
 
 namespace {
-
-QWidget* dialogParent()
-{
-    QWidget* parent = QApplication::activeWindow();
-    if (auto* app = TTarselSAApp_::Instance(); !parent && app)
-        parent = app->GetMainWindow();
-    return parent;
-}
 
 // A filter's name without the pattern lists in brackets at its end: what is left whether a
 // dialog shows or gives back a filter with its patterns, with some of them or without them.
@@ -64,7 +53,7 @@ int filterIndexOf(const QString& selected, const QStringList& filters, int fallb
 class TFileDialog_ final : public QFileDialog {
 public:
     explicit TFileDialog_(const TTarselSADocManager_::TFileNameRequest_& request)
-        : QFileDialog(dialogParent(), request.save ? text::SaveAsTitle : text::OpenTitle), m_request(request)
+        : QFileDialog(request.parent, request.save ? text::SaveAsTitle : text::OpenTitle), m_request(request)
     {
         // A desktop's own dialog (GTK) has none of the children the set-up below works on.
         setOption(QFileDialog::DontUseNativeDialog);

@@ -300,7 +300,7 @@ bool TTarselSAApp_::OnFileOpen()
 {
     if (RefuseWhileTransferring())
         return false;
-    const auto path = m_docManager.DoPromptFileName(false, QString());
+    const auto path = m_docManager.DoPromptFileName(false, QString(), CommandWindow());
     return path && OpenDocumentFile(*path) != nullptr;
 }
 
@@ -410,16 +410,11 @@ void TTarselSAApp_::RunCommand(TMainFrame_* frame, const std::function<void()>& 
 
 TMainFrame_* TTarselSAApp_::CommandWindow() const
 {
-    const auto live = [this](TMainFrame_* frame) {
-        return frame && !frame->IsClosing() && std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end();
-    };
-    if (live(m_commandFrame))
-        return m_commandFrame;
-    // The active frame, also while one of its dialogs is the active window.
-    for (QWidget* w = QApplication::activeWindow(); w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-        if (auto* frame = qobject_cast<TMainFrame_*>(w); live(frame))
-            return frame;
-    return m_mainWindow;
+    // Never the active window: for a moment after a modal box closes, a window system may have none.
+    TMainFrame_* frame = m_commandFrame;
+    const bool live =
+        frame && !frame->IsClosing() && std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end();
+    return live ? frame : m_mainWindow;
 }
 
 void TTarselSAApp_::HandOverMainWindow()

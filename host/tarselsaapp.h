@@ -98,7 +98,7 @@ public:
     // Runs an application command of `frame`: the command's dialogs and boxes come over it.
     void RunCommand(TMainFrame_* frame, const std::function<void()>& command);
     // The window an application command shows its dialogs over: the frame it runs for, else the
-    // active frame, else the main window.
+    // main window.
     TMainFrame_* CommandWindow() const;
     void AddFrame(TMainFrame_* frame);
     void RemoveFrame(TMainFrame_* frame);

@@ -66,16 +66,6 @@ QString filterExtensionOf(const QString& path)
     return {};
 }
 
-// The window a document's dialogs and boxes come over: its frame, or while it has none (a read,
-// an open) the window of the command that makes it.
-QWidget* frameOf(const TTarselSADoc_* doc)
-{
-    if (doc && doc->GetFrame())
-        return doc->GetFrame();
-    auto* app = TTarselSAApp_::Instance();
-    return app ? app->CommandWindow() : nullptr;
-}
-
 // The error object's description, or the fallback.
 QString takeErrorText(const QString& fallback)
 {
@@ -94,7 +84,7 @@ TTarselSADoc_::TTarselSADoc_()
     const HRESULT hr = platform::com::createInstance(CLSID_ParamVault, m_paramVault);
     if (FAILED(hr) || !m_paramVault) {
         m_paramVault = nullptr;
-        messageBox(nullptr, text::NoParamVault, text::AppTitle, Icon::Error, Buttons::Ok);
+        messageBox(DialogParent(), text::NoParamVault, text::AppTitle, Icon::Error, Buttons::Ok);
     }
 }
 
@@ -137,6 +127,14 @@ void TTarselSADoc_::SetTitle(const QString& title)
 {
     m_title = title;
     emit titleChanged(title);
+}
+
+QWidget* TTarselSADoc_::DialogParent() const
+{
+    if (m_frame)
+        return m_frame;
+    auto* app = TTarselSAApp_::Instance();
+    return app ? app->CommandWindow() : nullptr;
 }
 
 QString TTarselSADoc_::NotesKey() const
@@ -194,7 +192,7 @@ bool TTarselSADoc_::ChooseDeviceAndInit(int kind)
     const TEepromImage_* image = (kind == chooseAfterRead && m_image.HasMemoryMap()) ? &m_image : nullptr;
     // After a read the image alone decides what is recommended.
     platform::com::IUnknown* set = kind == chooseAfterParamVault ? m_paramVault.get() : nullptr;
-    auto descriptor = app->SelectDeviceDlg().SelectDevice(image, set, frameOf(this));
+    auto descriptor = app->SelectDeviceDlg().SelectDevice(image, set, DialogParent());
     if (!descriptor)
         return false;
     TSelectDeviceDlg_::InitFromDescriptor(*this, std::move(descriptor), kind != chooseAfterRead);
@@ -224,13 +222,13 @@ bool TTarselSADoc_::ReadMemoryMapFromDevice(int port, int mode)
 
 bool TTarselSADoc_::AskToChangeSerialPort(const QString& linkErrorText)
 {
-    const Answer answer = messageBox(frameOf(this), text::LinkErrorPrompt1 + linkErrorText + text::LinkErrorPrompt2,
+    const Answer answer = messageBox(DialogParent(), text::LinkErrorPrompt1 + linkErrorText + text::LinkErrorPrompt2,
                                      text::AppTitle, Icon::Question, Buttons::YesNoCancel);
     if (answer == Answer::Cancel)
         return false;
     if (answer == Answer::Yes)
         if (auto* app = TTarselSAApp_::Instance())
-            app->OnSerialPort(frameOf(this));
+            app->OnSerialPort(DialogParent());
     return true;
 }
 
@@ -238,14 +236,14 @@ bool TTarselSADoc_::WriteMemoryMap(int mode)
 {
     if (TTarselSAApp_::RefuseWhileTransferring())
         return false;
-    const TFailureSaidGuard_ said(frameOf(this));
+    const TFailureSaidGuard_ said(DialogParent());
     const int destination = mode == 1 ? dstDevice : dstProgrammator;
     if (!AskViewsToFormMemoryMap(destination))
         return said(false);
     auto* app = TTarselSAApp_::Instance();
-    const int port = app ? app->GetSerialPort(true) : 0;
+    const int port = app ? app->GetSerialPort(true, DialogParent()) : 0;
     if (port == 0) {
-        messageBox(frameOf(this), text::NoPortForWrite, text::AppTitle, Icon::Warning, Buttons::Ok);
+        messageBox(DialogParent(), text::NoPortForWrite, text::AppTitle, Icon::Warning, Buttons::Ok);
         return false;
     }
     QString error;
@@ -257,7 +255,7 @@ bool TTarselSADoc_::WriteMemoryMap(int mode)
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    messageBox(frameOf(this), (mode == 1 ? text::WriteDeviceFailed : text::WriteProgrammatorFailed) + error,
+    messageBox(DialogParent(), (mode == 1 ? text::WriteDeviceFailed : text::WriteProgrammatorFailed) + error,
                text::AppTitle, Icon::Error, Buttons::Ok);
     return false;
 }
@@ -293,7 +291,7 @@ bool TTarselSADoc_::ReadDumpFile(const QString& path, bool silent)
     if (notAFile || !file.open(QIODevice::ReadOnly)) {
         if (!silent) {
             const QString why = notAFile ? text::NotAFile : file.errorString();
-            messageBox(frameOf(this), text::OpenFailed.arg(QDir::toNativeSeparators(path), why), text::AppTitle,
+            messageBox(DialogParent(), text::OpenFailed.arg(QDir::toNativeSeparators(path), why), text::AppTitle,
                        Icon::Error, Buttons::Ok);
         }
         return false;
@@ -304,7 +302,7 @@ bool TTarselSADoc_::ReadDumpFile(const QString& path, bool silent)
     } catch (const std::exception&) {
     }
     // Only the open failure is kept quiet: a file that opened but cannot be read is reported.
-    messageBox(frameOf(this), text::ReadFileError, text::AppTitle, Icon::Error, Buttons::Ok);
+    messageBox(DialogParent(), text::ReadFileError, text::AppTitle, Icon::Error, Buttons::Ok);
     return false;
 }
 
@@ -320,7 +318,7 @@ bool TTarselSADoc_::LoadParamVaultFile(const QString& path, bool silent)
         // The set reports through the error object; the user sees its text unless silent.
         const QString why = takeErrorText(QString());
         if (!silent && !why.isEmpty())
-            messageBox(frameOf(this), why, text::AppTitle, Icon::Error, Buttons::Ok);
+            messageBox(DialogParent(), why, text::AppTitle, Icon::Error, Buttons::Ok);
         return false;
     }
     return true;
@@ -343,7 +341,7 @@ bool TTarselSADoc_::OnOpenDocument(const QString& path)
         m_fileUnreadable = !LoadParamVaultFile(path, false);
         ok = !m_fileUnreadable && ChooseDeviceAndInit(chooseAfterParamVault);
     } else {
-        messageBox(frameOf(this), text::OpenExtensionError + extensionOf(path) + QStringLiteral("!"), text::AppTitle,
+        messageBox(DialogParent(), text::OpenExtensionError + extensionOf(path) + QStringLiteral("!"), text::AppTitle,
                    Icon::Error, Buttons::Ok);
         return false;
     }
@@ -360,14 +358,14 @@ bool TTarselSADoc_::FileCommandDone(const QString& path)
 
 bool TTarselSADoc_::OnSaveDocument(const QString& path)
 {
-    const TFailureSaidGuard_ said(frameOf(this));
+    const TFailureSaidGuard_ said(DialogParent());
     bool ok = false;
     if (hasExtension(path, ".dmp")) {
         ok = SaveDump(path);
     } else if (hasExtension(path, ".tsl")) {
         ok = SaveParamVault(path);
     } else {
-        messageBox(frameOf(this), text::SaveExtensionError.arg(extensionOf(path)), text::AppTitle, Icon::Error,
+        messageBox(DialogParent(), text::SaveExtensionError.arg(extensionOf(path)), text::AppTitle, Icon::Error,
                    Buttons::Ok);
         return false;
     }
@@ -379,13 +377,13 @@ bool TTarselSADoc_::SaveDump(const QString& path)
     if (!AskViewsToFormMemoryMap(dstFile))
         return false;
     if (!m_image.HasMemoryMap()) {
-        messageBox(frameOf(this), text::WriteFileError, text::AppTitle, Icon::Error, Buttons::Ok);
+        messageBox(DialogParent(), text::WriteFileError, text::AppTitle, Icon::Error, Buttons::Ok);
         return false;
     }
     // The old file stays until the new one is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        messageBox(frameOf(this), text::SaveFailed.arg(QDir::toNativeSeparators(path), file.errorString()),
+        messageBox(DialogParent(), text::SaveFailed.arg(QDir::toNativeSeparators(path), file.errorString()),
                    text::AppTitle, Icon::Error, Buttons::Ok);
         return false;
     }
@@ -397,14 +395,14 @@ bool TTarselSADoc_::SaveDump(const QString& path)
     } catch (const std::exception&) {
     }
     file.cancelWriting();
-    messageBox(frameOf(this), text::WriteFileError, text::AppTitle, Icon::Error, Buttons::Ok);
+    messageBox(DialogParent(), text::WriteFileError, text::AppTitle, Icon::Error, Buttons::Ok);
     return false;
 }
 
 bool TTarselSADoc_::SaveParamVault(const QString& path)
 {
     if (!m_paramVault) {
-        messageBox(frameOf(this), text::SaveParamFailed.arg(text::NoParamVault), text::AppTitle, Icon::Error,
+        messageBox(DialogParent(), text::SaveParamFailed.arg(text::NoParamVault), text::AppTitle, Icon::Error,
                    Buttons::Ok);
         return false;
     }
@@ -414,7 +412,7 @@ bool TTarselSADoc_::SaveParamVault(const QString& path)
     // The set writes a temporary file and replaces the old one only when all was written.
     const HRESULT hr = m_paramVault->SaveToFile(BStr::fromQString(path));
     if (FAILED(hr)) {
-        messageBox(frameOf(this), text::SaveParamFailed.arg(takeErrorText(text::WriteFileError)), text::AppTitle,
+        messageBox(DialogParent(), text::SaveParamFailed.arg(takeErrorText(text::WriteFileError)), text::AppTitle,
                    Icon::Error, Buttons::Ok);
         return false;
     }
@@ -436,7 +434,7 @@ bool TTarselSADoc_::DoSave(const QString& path)
         if (!app)
             return false;
         const QString proposed = m_pathName.isEmpty() ? m_title : m_pathName;
-        const auto chosen = app->DocManager().DoPromptFileName(true, proposed);
+        const auto chosen = app->DocManager().DoPromptFileName(true, proposed, DialogParent());
         if (!chosen)
             return false;
         target = *chosen;
@@ -452,7 +450,7 @@ bool TTarselSADoc_::SaveModified()
     if (!m_modified)
         return true;
     const QString name = m_pathName.isEmpty() ? m_title : QFileInfo(m_pathName).fileName();
-    switch (messageBox(frameOf(this), text::AskSave.arg(name), text::AppTitle, Icon::Warning, Buttons::YesNoCancel)) {
+    switch (messageBox(DialogParent(), text::AskSave.arg(name), text::AppTitle, Icon::Warning, Buttons::YesNoCancel)) {
     case Answer::Yes:
         return DoFileSave();
     case Answer::No:
@@ -574,7 +572,7 @@ TTarselSADoc_* TTarselSADocTemplate_::OpenDocumentFile(const QString& path, bool
     TTarselSADoc_* open = nullptr;
     if (MatchDocType(path, open) == yesAlreadyOpen) {
         if (open->IsModified()) {
-            if (messageBox(frameOf(open), text::AlreadyOpen, text::AppTitle, Icon::Question, Buttons::YesNo) ==
+            if (messageBox(open->DialogParent(), text::AlreadyOpen, text::AppTitle, Icon::Question, Buttons::YesNo) ==
                 Answer::Yes)
                 ReloadDocument(open, path);
         } else {
@@ -659,10 +657,12 @@ QString TTarselSADocManager_::SavePath(const TFileNameAnswer_& answer)
     return answer.path + extensions.value(answer.filterIndex, extensions.constFirst());
 }
 
-std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const QString& proposed) const
+std::optional<QString> TTarselSADocManager_::DoPromptFileName(bool save, const QString& proposed,
+                                                              QWidget* parent) const
 {
     TFileNameRequest_ request = MakeRequest(save, proposed);
     request.folder = StartFolder();
+    request.parent = parent;
     std::optional<TFileNameAnswer_> answer;
     if (const auto& hook = fileNameHook())
         answer = hook(request);

@@ -66,6 +66,9 @@ public:
     void ReleaseViewBindings();
     TMainFrame_* GetFrame() const { return m_frame; }
     void SetFrame(TMainFrame_* frame) { m_frame = frame; }
+    // The window every dialog and box of the document's commands comes over: its frame, or while
+    // it has none (a read, an open) the window of the command that makes it.
+    QWidget* DialogParent() const;
 
     // --- the application's operations ---
     bool ChooseDeviceAndInit(int kind);
@@ -164,7 +167,8 @@ public:
         QString proposedName;  // shown name (for a save: with the preselected filter's extension)
         QString folder;        // where the dialog opens when the proposed name has no folder
         QStringList filters;
-        int filterIndex = 0;  // preselected filter, 0-based
+        int filterIndex = 0;         // preselected filter, 0-based
+        QWidget* parent = nullptr;  // the window the dialog comes over
     };
     // What the dialog gives back: the name as typed or picked and the filter chosen.
     struct TFileNameAnswer_ {
@@ -176,9 +180,9 @@ public:
     using TFileNameHook_ = std::function<std::optional<TFileNameAnswer_>(const TFileNameRequest_&)>;
     static TFileNameHook_ SetFileNameHook(TFileNameHook_ hook);
 
-    // The open or save dialog; nullopt when cancelled. A saved name ends in .dmp or .tsl. The save
-    // dialog asks before the file the save writes is replaced; a "No" leaves it open.
-    std::optional<QString> DoPromptFileName(bool save, const QString& proposed) const;
+    // The open or save dialog over `parent`; nullopt when cancelled. A saved name ends in .dmp or
+    // .tsl. The save dialog asks before the file the save writes is replaced; a "No" leaves it open.
+    std::optional<QString> DoPromptFileName(bool save, const QString& proposed, QWidget* parent) const;
     static TFileNameRequest_ MakeRequest(bool save, const QString& proposed);
     // The folder of the last document opened or saved, else the user's documents folder.
     static QString StartFolder();

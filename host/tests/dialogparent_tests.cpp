@@ -1,12 +1,19 @@
 // With two document windows, the dialogs and boxes of a command come over the window it was given
-// in, centred on it, and closing them leaves that window active.
+// in, centred on it, and closing them leaves that window active. Offscreen, and on an X display
+// with a window manager (the ...OnDisplay suite).
 #include "hostfixture.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +22,7 @@
 
 #include "host/resource.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/render.h"
 #include "tests/support/devices.h"
 
 using namespace hosttest;
@@ -33,10 +41,37 @@ Shown shownOf(QWidget* w)
     return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, w->frameGeometry().center()};
 }
 
+// The whole screen as the window system shows it, into the test output.
+void saveScreen(const QString& name)
+{
+    const QString file = platform::ui::testOutputPath(QStringLiteral("dialog-parents/") + name);
+    if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
+        return;
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file)) << file.toStdString();
+}
+
+// xdotool with the arguments: keys and clicks through the X server, which the window manager and
+// the program take for the user's.
+void xdotool(const QStringList& arguments)
+{
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString();
+}
+
+void clickOnScreen(QPoint at)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+}
+
 // Answers each real message box that comes up with the next button, noting where it came up.
+// `onDisplay`: the box is first waited for until the window manager has made it active, the screen
+// is saved to the test output under that name with the box's number, and the button is clicked
+// with the mouse through the X server.
 class RealBoxes {
 public:
-    explicit RealBoxes(std::vector<QMessageBox::StandardButton> answers) : m_answers(answers.begin(), answers.end())
+    explicit RealBoxes(std::vector<QMessageBox::StandardButton> answers, const QString& onDisplay = {})
+        : m_answers(answers.begin(), answers.end()), m_picture(onDisplay)
     {
         m_previous = platform::ui::setMessageBoxHandler({});
         QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
@@ -54,19 +89,32 @@ private:
     void poll()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || m_answers.empty())
+        if (m_busy || !box || !box->isVisible() || box == m_answered || m_answers.empty())
             return;
+        if (!m_picture.isEmpty()) {
+            m_busy = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->text().toStdString();
+            m_busy = false;
+        }
         shown.push_back(shownOf(box));
         texts.push_back(box->text());
-        const QMessageBox::StandardButton answer = m_answers.front();
+        QAbstractButton* button = box->button(m_answers.front());
         m_answers.pop_front();
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
+        m_answered = box;  // a click through the X server takes effect later
+        if (!button) {
             box->reject();
+        } else if (m_picture.isEmpty()) {
+            button->click();
+        } else {
+            saveScreen(QStringLiteral("%1-box%2.png").arg(m_picture).arg(shown.size()));
+            clickOnScreen(button->mapToGlobal(button->rect().center()));
+        }
     }
 
     std::deque<QMessageBox::StandardButton> m_answers;
+    QString m_picture;
+    QPointer<QMessageBox> m_answered;
+    bool m_busy = false;
     platform::ui::MessageBoxHandler m_previous;
     QTimer m_timer;
 };
@@ -92,13 +140,13 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     }
-    // The dialog sits over `window`, centred on it, and once closed leaves it active.
-    void expectOver(const Shown& shown, QWidget* window)
+    // The dialog sits over `window`, centred on it (within `slack` pixels).
+    static void expectOver(const Shown& shown, QWidget* window, int slack = 8)
     {
         SCOPED_TRACE(shown.title.toStdString());
         EXPECT_EQ(shown.parent, window);
         const QPoint off = shown.centre - window->frameGeometry().center();
-        EXPECT_LE(off.manhattanLength(), 8) << "off by " << off.x() << ", " << off.y();
+        EXPECT_LE(off.manhattanLength(), slack) << "off by " << off.x() << ", " << off.y();
     }
     void expectActive(QWidget* window)
     {
@@ -223,4 +271,212 @@ TEST_F(DialogParent, KeyReadDialogsComeOverTheirWindow)
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Вы должны задать номер COM-порта!!!"));
     expectOver(boxes.shown[0], keyDialog);
     expectActive(second);
+}
+
+namespace {
+
+QString titleOf(const char* module)
+{
+    for (const auto& m : tarselsa::test::kDeviceModules)
+        if (std::strcmp(m.module, module) == 0)
+            return QString::fromUtf8(m.title);
+    return {};
+}
+
+// On an X display with a window manager, which places the windows and makes them active; for a
+// moment after a modal box closes no window of the program is active. The program's own file
+// dialog runs.
+class DialogParentsOnDisplay : public DialogParent {
+protected:
+    void SetUp() override
+    {
+        DialogParent::SetUp();
+        TTarselSADocManager_::SetFileNameHook({});
+    }
+
+    // Two document windows side by side, the second made active by a click on its title bar.
+    void openTwoWindowsOnDisplay(const QString& device = kTestDeviceTitle)
+    {
+        startedApp(device);
+        first = app->GetMainWindow();
+        first->setGeometry(10, 40, 900, 700);
+        // Up on the screen before the next command, as for a user.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+        chooseDevice(device);
+        ASSERT_TRUE(app->OnFileNew());
+        ASSERT_EQ(app->Frames().size(), 2u);
+        second = app->Frames()[1];
+        second->setGeometry(1000, 330, 900, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+        // Placed by the window manager.
+        (void)QTest::qWaitFor([this] { return second->geometry().topLeft() == QPoint(1000, 330); });
+        clickTitleBar(second);
+    }
+
+    // A click on the window's title bar, which the window manager answers by making it active.
+    static void clickTitleBar(QWidget* window)
+    {
+        const QRect frame = window->frameGeometry();
+        clickOnScreen({frame.center().x(), (frame.top() + window->geometry().top()) / 2});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The next modal dialog: once the window manager has made it active it is noted and rendered,
+    // then `answer` runs on it (cancelled without one).
+    void noteOnDisplay(std::vector<Shown>& into, const QString& picture, std::function<void(QDialog*)> answer = {})
+    {
+        dialogs->push([&into, picture, answer](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->windowTitle().toStdString();
+            into.push_back(shownOf(d));
+            saveScreen(picture + QStringLiteral("-screen.png"));
+            EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("dialog-parents/%1.png").arg(picture)));
+            if (answer)
+                answer(d);
+            else
+                d->reject();
+        });
+    }
+    static void expectOverOnDisplay(const Shown& shown, QWidget* window) { expectOver(shown, window, 40); }
+
+    // Once nothing modal is left: `window` is the active window.
+    static void expectActiveOnDisplay(QWidget* window)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window is not active again";
+        EXPECT_EQ(QApplication::activeWindow(), window);
+    }
+
+    static QToolButton* toolButton(TMainFrame_* frame, int command)
+    {
+        return qobject_cast<QToolButton*>(frame->findChild<QToolBar*>()->widgetForAction(frame->Action(command)));
+    }
+};
+
+}  // namespace
+
+// Alt+F4 on the second window with unsaved changes and "Да" clicked in the real question: Save As
+// comes over the second window; cancelled, it leaves that window open and active.
+TEST_F(DialogParentsOnDisplay, SaveAsAfterTheCloseQuestionComesOverTheWindowClosed)
+{
+    openTwoWindowsOnDisplay();
+    TNotesView_* notes = second->GetNotesView();
+    QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+    QTest::keyClicks(notes, QStringLiteral("changed"));
+    ASSERT_TRUE(second->GetDocument()->IsModified());
+
+    std::vector<Shown> shown;
+    noteOnDisplay(shown, QStringLiteral("save-as-after-close-question"));
+    RealBoxes boxes({QMessageBox::Yes}, QStringLiteral("close-question"));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});  // the window manager closes the active window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && !QApplication::activeModalWidget(); }, 20000));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], tarselsa::text::AskSave.arg(second->GetDocument()->GetTitle()));
+    expectOverOnDisplay(boxes.shown[0], second);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, tarselsa::text::SaveAsTitle);
+    expectOverOnDisplay(shown[0], second);
+    EXPECT_EQ(app->Frames().size(), 2u);
+    expectActiveOnDisplay(second);
+}
+
+// A write from the second Morlit-V window whose frequency needs retraining, no COM port chosen: the
+// retraining notice, the COM-port dialog after it and the box that no port was chosen all come
+// over the second window, which is active again at the end. Both writes.
+TEST_F(DialogParentsOnDisplay, WritesPortDialogAfterTheRetrainingNoticeComesOverItsWindow)
+{
+    ASSERT_NE(registerModule(QStringLiteral("libMorlitComponent.so")), nullptr);
+    openTwoWindowsOnDisplay(titleOf("MorlitComponent"));
+    QLineEdit* frequency = nullptr;
+    for (auto* edit : second->GetFormView()->GetControlWidget()->findChildren<QLineEdit*>())
+        if (!frequency && edit->inherits("TFrequencyNumericalValueEdit_"))
+            frequency = edit;
+    ASSERT_NE(frequency, nullptr);
+    for (QWidget* w = frequency; w->parentWidget(); w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(w);  // its page to the front, as a click on the tab does
+    ASSERT_TRUE(QTest::qWaitFor([frequency] { return frequency->isVisible(); }));
+    QTest::mouseClick(frequency, Qt::LeftButton, {}, QPoint(3, frequency->height() / 2));
+    QTest::keyClick(frequency, Qt::Key_Home);
+    QTest::keyClicks(frequency, QStringLiteral("146012500"));  // between the codes of the table
+
+    for (const int command : {tarselsa::ID_WRITE_TO_DEVICE, tarselsa::ID_WRITE_TO_PROGRAMMATOR}) {
+        SCOPED_TRACE(command);
+        const QString picture = QStringLiteral("write-%1").arg(command);
+        std::vector<Shown> shown;
+        noteOnDisplay(shown, picture + QStringLiteral("-port-dialog"));
+        RealBoxes boxes({QMessageBox::Ok, QMessageBox::Ok}, picture);
+        toolButton(second, command)->click();
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Возможно, потребуется ручная подстройка")))
+            << boxes.texts[0].toStdString();
+        expectOverOnDisplay(boxes.shown[0], second);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Выбрать COM-порт"));
+        expectOverOnDisplay(shown[0], second);
+        EXPECT_EQ(boxes.texts[1], tarselsa::text::NoPortForWrite);
+        expectOverOnDisplay(boxes.shown[1], second);
+        expectActiveOnDisplay(second);
+    }
+}
+
+// Each command of the second window clicked while the first window is the active one (a window
+// system may deliver the click before the activation): its dialogs and boxes come over the second
+// window, which is active when they are closed. The open's file dialog is answered with a file, so
+// that the device list follows it; every other dialog is cancelled and every box answered "OK".
+TEST_F(DialogParentsOnDisplay, EveryCommandsDialogsComeOverItsWindowWhicheverIsActive)
+{
+    openTwoWindowsOnDisplay();
+    QTest::mouseClick(second->GetNotesView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(second->GetNotesView(), QStringLiteral("changed"));  // "Сохранить" is offered
+    const QString dump = path(QStringLiteral("open.dmp"));
+    writeFile(dump, QByteArray(256, '\0'));
+    const QString ports = QStringLiteral("Выбрать COM-порт");
+    const QString devices = QStringLiteral("Выбрать тип программируемого устройства");
+    using namespace tarselsa;
+    const struct {
+        int command;
+        const char* picture;
+        std::vector<QString> dialogs;  // titles, in order
+        std::vector<QString> boxes;    // texts, in order
+    } cases[] = {
+        {ID_FILE_NEW, "new", {devices}, {}},
+        {ID_FILE_OPEN, "open", {text::OpenTitle, devices}, {}},
+        {ID_FILE_SAVE, "save", {text::SaveAsTitle}, {}},
+        {ID_READ_FROM_DEVICE, "read-device", {ports}, {text::NoPortForRead}},
+        {ID_WRITE_TO_DEVICE, "write-device", {ports}, {text::NoPortForWrite}},
+        {ID_READ_FROM_PROGRAMMATOR, "read-programmer", {ports}, {text::NoPortForRead}},
+        {ID_WRITE_TO_PROGRAMMATOR, "write-programmer", {ports}, {text::NoPortForWrite}},
+        {ID_SERIAL_PORT, "port", {ports}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        clickTitleBar(first);
+        std::vector<Shown> shown;
+        for (std::size_t i = 0; i < c.dialogs.size(); ++i) {
+            const QString picture = QStringLiteral("%1-dialog%2").arg(QLatin1String(c.picture)).arg(i + 1);
+            if (c.command == ID_FILE_OPEN && i == 0) {
+                noteOnDisplay(shown, picture, [&dump](QDialog* d) {
+                    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    QTest::keyClicks(name, dump);
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
+            } else {
+                noteOnDisplay(shown, picture);
+            }
+        }
+        RealBoxes boxes(std::vector<QMessageBox::StandardButton>(c.boxes.size(), QMessageBox::Ok),
+                        QLatin1String(c.picture));
+        QTest::mouseClick(toolButton(second, c.command), Qt::LeftButton);
+        EXPECT_EQ(shown.size(), c.dialogs.size());
+        for (std::size_t i = 0; i < std::min(shown.size(), c.dialogs.size()); ++i) {
+            EXPECT_EQ(shown[i].title, c.dialogs[i]);
+            expectOverOnDisplay(shown[i], second);
+        }
+        EXPECT_EQ(boxes.texts, c.boxes);
+        for (const Shown& box : boxes.shown)
+            expectOverOnDisplay(box, second);
+        expectActiveOnDisplay(second);
+        EXPECT_EQ(app->Frames().size(), 2u);
+    }
 }
