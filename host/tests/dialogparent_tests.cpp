@@ -275,14 +275,6 @@ TEST_F(DialogParent, KeyReadDialogsComeOverTheirWindow)
 
 namespace {
 
-QString titleOf(const char* module)
-{
-    for (const auto& m : tarselsa::test::kDeviceModules)
-        if (std::strcmp(m.module, module) == 0)
-            return QString::fromUtf8(m.title);
-    return {};
-}
-
 // On an X display with a window manager, which places the windows and makes them active; for a
 // moment after a modal box closes no window of the program is active. The program's own file
 // dialog runs.

@@ -305,7 +305,7 @@ protected:
     static void resized(QWidget* dialog, const QSize& size)
     {
         dialog->resize(size);
-        QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);
+        (void)QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);  // a window manager may refuse it
         flushEvents();
     }
 
@@ -784,12 +784,14 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         EXPECT_EQ(header->sectionSize(0) + header->sectionSize(2), name + others[1] + wider);
         EXPECT_GT(header->sectionSize(0), name);
         EXPECT_EQ(header->sectionSize(1), others[0]);
-        if (roomAtFirst)
+        if (roomAtFirst) {
             EXPECT_EQ(header->sectionSize(2), others[1]);
+        }
         EXPECT_GE(header->sectionSize(2), others[1]);
         EXPECT_EQ(header->sectionSize(3), others[2]);
-        if (header->sectionSize(2) > others[1])
+        if (header->sectionSize(2) > others[1]) {
             EXPECT_EQ(cut().toStdString(), "");
+        }
     });
 }
 
