@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "common/alarmpanels/valueedits.h"
 #include "common/transmitters/frequencyedits.h"
@@ -348,13 +351,46 @@ std::map<int, QString> pageOf(QWidget* control)
     return texts;
 }
 
-class FieldSweep : public SaveThroughHost, public testing::WithParamInterface<tarselsa::test::DeviceModule> {};
+// A slice of a device's fields: the sweep of a whole device runs too long for one test. The
+// reachable fields of the new document, in page order, are cut into `slices` runs of near equal
+// length.
+struct SweepSlice {
+    const tarselsa::test::DeviceModule* device;
+    int slice;  // from 1
+    int slices;
+};
+
+void PrintTo(const SweepSlice& s, std::ostream* os)
+{
+    *os << s.device->module << " slice " << s.slice << " of " << s.slices;
+}
+
+// The slices of each device (one where none is named): a slice takes at most about ten seconds in
+// the default build on an idle machine.
+std::vector<SweepSlice> sweepSlices()
+{
+    const std::map<std::string_view, int> slicesOf{
+        {"Zelvar20Component", 4},     {"Zelvar15Component", 4},     {"Morlit2MComponent", 4},
+        {"MorlitComponent", 3},       {"PindrelGsm30Component", 3}, {"PindrelGsm20Component", 3},
+        {"PindrelGsm12Component", 2}, {"PindrelGsm11Component", 2}, {"PindrelSAComponent", 2}};
+    std::vector<SweepSlice> all;
+    for (const auto& m : tarselsa::test::kDeviceModules) {
+        const auto it = slicesOf.find(m.module);
+        const int slices = it == slicesOf.end() ? 1 : it->second;
+        for (int i = 1; i <= slices; ++i)
+            all.push_back({&m, i, slices});
+    }
+    return all;
+}
+
+class FieldSweep : public SaveThroughHost, public testing::WithParamInterface<SweepSlice> {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(tarselsa::test::kDeviceModules),
-                         [](const testing::TestParamInfo<tarselsa::test::DeviceModule>& info) {
-                             return std::string(info.param.module);
+INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(sweepSlices()),
+                         [](const testing::TestParamInfo<SweepSlice>& info) {
+                             return std::string(info.param.device->module) + "_" + std::to_string(info.param.slice) +
+                                    "of" + std::to_string(info.param.slices);
                          });
 
 // Every field the installer can type into, with an empty text, "0" and a long number, typed and
@@ -362,10 +398,11 @@ INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(tarselsa::test::kDev
 // to a .dmp either is refused with a message or, opened again, shows exactly what the page showed.
 TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
 {
-    const char* module = GetParam().module;
+    const SweepSlice& slice = GetParam();
+    const char* module = slice.device->module;
     if (QLatin1String(module) != QLatin1String("BlankUnitComponent") && !built(module))
         GTEST_SKIP() << module << " is not built";
-    const QString title = QString::fromUtf8(GetParam().title);
+    const QString title = QString::fromUtf8(slice.device->title);
     TMainFrame_* frame = started(title);
     ASSERT_NE(frame, nullptr);
     for (const auto& [key, value] : kNeededEntries)
@@ -391,7 +428,15 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
     enum class Mode { typed, pasted, unleft };
     const char* const inputs[] = {"", "99999999999"};
     showEveryPage(control());
-    const std::map<int, QString> initial = pageOf(control());
+    // This slice's part of the reachable fields.
+    std::map<int, QString> initial = pageOf(control());
+    const int fields = static_cast<int>(initial.size());
+    {
+        auto first = std::next(initial.begin(), fields * (slice.slice - 1) / slice.slices);
+        auto last = std::next(initial.begin(), fields * slice.slice / slice.slices);
+        initial.erase(last, initial.end());
+        initial.erase(initial.begin(), first);
+    }
     int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0;
     for (const auto& [index, text] : initial) {
         startAgain();
@@ -467,7 +512,7 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
             }
         }
     }
-    std::printf("[ sweep    ] %s: %d fields, %d runs, %d saves: %d refused with a message, %d came back as "
+    std::printf("[ sweep    ] %s slice %d of %d: %d of %d fields, %d runs, %d saves: %d refused with a message, %d came back as "
                 "shown (another field of the page differed after %d)\n",
-                module, static_cast<int>(initial.size()), runs, saves, refused, same, pageDiffers);
+                module, slice.slice, slice.slices, static_cast<int>(initial.size()), fields, runs, saves, refused, same, pageDiffers);
 }
