@@ -6,4 +6,5 @@ preset="${1:-default}"
 scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
+source scripts/xdisplay.sh
 ctest --preset "$preset" -j "$(nproc)"

@@ -8,6 +8,7 @@
 #include "common/components/paramvaultof.h"
 #include "interfaces/paramvault.h"
 #include "platform/ui/help.h"
+#include "platform/ui/lineedit.h"
 #include "platform/ui/messagebox.h"
 
 using namespace platform::com;
@@ -110,10 +111,8 @@ void THEXValueEdit_::keyPressEvent(QKeyEvent* event)
         platform::ui::showHelp(this, HelpContext);
         return;
     }
-    // A key with Ctrl or Meta is a command (Ctrl+V pastes), even where its event carries the letter.
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    const QString typed = event->text();
-    if (!command && typed.size() == 1 && typed[0].isPrint() && !isHexDigit(typed[0])) {
+    const QString typed = platform::ui::typedText(event);
+    if (typed.size() == 1 && typed[0].isPrint() && !isHexDigit(typed[0])) {
         platform::ui::beep();
         event->accept();
         return;

@@ -1,13 +1,21 @@
 #include "common/components/newmaskedit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
+
+#include "platform/ui/messagebox.h"
 
 namespace {
 
 bool isEntryMaskChar(QChar c)
 {
     return c == QLatin1Char('#') || c == QLatin1Char('?') || c == QLatin1Char('x');
+}
+
+bool isDecimalSeparator(QChar c)
+{
+    return c == QLatin1Char('.') || c == QLatin1Char(',');
 }
 
 bool isHexDigit(QChar c)
@@ -18,11 +26,22 @@ bool isHexDigit(QChar c)
 
 }  // namespace
 
-NewMaskEdit::NewMaskEdit(QWidget* parent) : QLineEdit(parent)
+NewMaskEdit::NewMaskEdit(QWidget* parent) : platform::ui::LineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &NewMaskEdit::onTextEdited);
-    // A change is announced before the caret it moved: this is the caret from before the change.
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { m_caret = now; });
+    // A change is announced before the caret and the selection it moved: these are the ones from
+    // before the change.
+    connect(this, &QLineEdit::cursorPositionChanged, this, &NewMaskEdit::noteCaret);
+    connect(this, &QLineEdit::selectionChanged, this, &NewMaskEdit::noteCaret);
+}
+
+void NewMaskEdit::noteCaret()
+{
+    // An input method's event may move the caret before it announces its change.
+    if (m_composing)
+        return;
+    m_caret = cursorPosition();
+    m_before = hasSelectedText() ? selectionStart() : m_caret;
 }
 
 void NewMaskEdit::setMask(const QString& mask, QChar placeholder)
@@ -61,6 +80,17 @@ QString NewMaskEdit::getText() const
 bool NewMaskEdit::isEntryPosition(int position) const
 {
     return position >= 0 && position < m_mask.size() && isEntryMaskChar(m_mask[position]);
+}
+
+bool NewMaskEdit::isDecimalLiteral(int position) const
+{
+    return isMaskChar(position) && isDecimalSeparator(m_mask[position]);
+}
+
+bool NewMaskEdit::isSeparator(QChar character) const
+{
+    return character.isSpace() || character == QLatin1Char(':') || character == QLatin1Char('-') ||
+           isDecimalSeparator(character) || (!isEntryMaskChar(character) && m_mask.contains(character));
 }
 
 bool NewMaskEdit::isMaskChar(int position) const
@@ -108,10 +138,20 @@ void NewMaskEdit::keyPressEvent(QKeyEvent* event)
 {
     m_lastKeyDelete = event->key() == Qt::Key_Delete;
     m_lastKeyBackspace = event->key() == Qt::Key_Backspace;
-    m_keyText = event->text();
-    QLineEdit::keyPressEvent(event);
+    m_keyText = platform::ui::typedText(event);
+    platform::ui::LineEdit::keyPressEvent(event);
     m_lastKeyDelete = m_lastKeyBackspace = false;
     m_keyText.clear();
+}
+
+void NewMaskEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // The line edit takes the selection out, then puts the text in at the replacement's start.
+    m_composing = true;
+    m_composedAt = event->commitString().isEmpty() ? -1 : std::max(0, m_before + event->replacementStart());
+    platform::ui::LineEdit::inputMethodEvent(event);
+    m_composing = false;
+    noteCaret();
 }
 
 bool NewMaskEdit::acceptsInput(const QString&)
@@ -119,48 +159,91 @@ bool NewMaskEdit::acceptsInput(const QString&)
     return true;
 }
 
-void NewMaskEdit::put(int position, QChar character)
+bool NewMaskEdit::put(QString& text, int position, QChar character) const
 {
     if (m_upperCase)
         character = character.toUpper();
     if (!getReplacementChar(position, character))
-        return;
-    if (m_text.size() <= position)
-        m_text = m_text.leftJustified(position + 1, m_placeholder);
-    m_text[position] = character;
+        return false;
+    if (text.size() <= position)
+        text = text.leftJustified(position + 1, m_placeholder);
+    text[position] = character;
+    return true;
 }
 
-int NewMaskEdit::pasteIn(int position, const QString& inserted)
+bool NewMaskEdit::pasteIn(int position, const QString& inserted, int& caret)
 {
-    // The literal a character equal to it goes into: the one at the caret or just before it, then
-    // the one after each entry position filled.
-    int literal = isMaskChar(position) ? position : isMaskChar(position - 1) ? position - 1 : -1;
+    QString text = m_text;
     int p = position;
-    for (const QChar c : inserted) {
-        if (literal >= 0 && c == m_mask[literal]) {
-            p = std::max(p, literal + 1);
-            literal = isMaskChar(literal + 1) ? literal + 1 : -1;
-            continue;
+    qsizetype next = 0;  // the first character not yet put in
+    bool decimalMask = false;
+    for (int i = 0; i < m_mask.size(); ++i)
+        decimalMask = decimalMask || isDecimalLiteral(i);
+    const qsizetype separator =
+        decimalMask ? std::find_if(inserted.begin(), inserted.end(), isDecimalSeparator) - inserted.begin()
+                    : inserted.size();
+    if (separator < inserted.size()) {
+        // A number: its separator stands at the mask's (the one at the caret, or just skipped).
+        int decimal = position - 1;
+        if (!isDecimalLiteral(decimal)) {
+            decimal = position;
+            while (decimal < m_mask.size() && !isDecimalLiteral(decimal))
+                ++decimal;
+            if (decimal == m_mask.size())
+                return false;
         }
+        QList<int> room;  // for the digits before the separator, which end at the mask's
+        for (int i = position; i < decimal; ++i)
+            if (isEntryPosition(i))
+                room.append(i);
+        QString whole;
+        for (qsizetype i = 0; i < separator; ++i)
+            if (!isSeparator(inserted[i]))
+                whole += inserted[i];
+        if (whole.size() > room.size())
+            return false;
+        for (int i = position; i < text.size(); ++i)
+            if (isEntryPosition(i))
+                text[i] = m_placeholder;
+        const qsizetype skipped = room.size() - whole.size();
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            if (!put(text, room[skipped + i], whole[i]))
+                return false;
+        p = decimal + 1;
+        next = separator + 1;
+    }
+    for (; next < inserted.size(); ++next) {
         p = firstEntryAtOrAfter(p);
         if (p >= m_mask.size())
             break;
-        put(p, c);
-        literal = isMaskChar(p + 1) ? p + 1 : -1;
-        p = firstEntryAtOrAfter(p + 1);
+        const QChar c = inserted[next];
+        if (isSeparator(c)) {
+            // A second decimal separator has no place.
+            if (decimalMask && isDecimalSeparator(c))
+                return false;
+            continue;
+        }
+        if (!put(text, p, c))
+            return false;
+        ++p;
     }
-    return firstEntryAtOrAfter(p);
+    m_text = text;
+    caret = firstEntryAtOrAfter(p);
+    return true;
 }
 
 NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) const
 {
-    // Usually the text after the caret is the end of the current text, and what comes before the
-    // caret and differs from the current text was inserted.
+    // Usually the text after the caret is the end of the current text, and what was inserted
+    // comes before the caret: from where the change put it in (a pasted text that begins as the
+    // current text does is still all pasted), or where it differs from the current text.
+    const int insertAt = !m_composing ? m_before : m_composedAt >= 0 ? m_composedAt : caret;
     const int tail = static_cast<int>(text.size()) - caret;
     const int end = static_cast<int>(m_text.size()) - tail;
     Change change;
     if (tail >= 0 && end >= 0 && QStringView(text).right(tail) == QStringView(m_text).right(tail)) {
-        while (change.start < caret && change.start < end && text[change.start] == m_text[change.start])
+        while (change.start < insertAt && change.start < caret && change.start < end &&
+               text[change.start] == m_text[change.start])
             ++change.start;
         change.inserted = text.mid(change.start, caret - change.start);
         return change;
@@ -190,10 +273,14 @@ void NewMaskEdit::onTextEdited(const QString& text)
     // A typed key: its one character stands before the caret.
     const bool typed = !deleted && m_keyText.size() == 1 && p >= 1 && p <= text.size() && text[p - 1] == m_keyText[0];
     const Change change = typed ? Change{p - 1, m_keyText} : findChange(text, p);
-    if (!change.inserted.isEmpty() && !acceptsInput(change.inserted)) {
+    // A refused change leaves the text and the caret as they were.
+    const auto refuse = [this] {
         const int before = m_caret;
         display(m_text);
         setCursorPosition(std::min<int>(before, m_text.size()));
+    };
+    if (!change.inserted.isEmpty() && !acceptsInput(change.inserted)) {
+        refuse();
         return;
     }
     int caret = p;
@@ -203,10 +290,14 @@ void NewMaskEdit::onTextEdited(const QString& text)
         caret = m_lastKeyBackspace ? gotoNextEntryChar(p) : firstEntryAtOrAfter(p + 1);
     } else if (typed) {
         // On a literal the literal stays.
-        put(p - 1, text[p - 1]);
+        put(m_text, p - 1, text[p - 1]);
         caret = firstEntryAtOrAfter(p);
     } else if (!change.inserted.isEmpty()) {
-        caret = pasteIn(change.start, change.inserted);
+        if (!pasteIn(change.start, change.inserted, caret)) {
+            platform::ui::beep();
+            refuse();
+            return;
+        }
     } else {
         // Text taken away otherwise (cut, dragged out, an input method's empty text): the current
         // text stays.

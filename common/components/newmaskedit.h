@@ -1,16 +1,20 @@
 #pragma once
 // Edit over a fixed mask, typed in overwrite mode. Mask characters: '#' a decimal digit, '?' a
 // letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
-// is. A refused character leaves the text unchanged. Pasted, dropped or input-method text goes in
-// character by character from the first entry position at or after the caret; a character equal
-// to the literal the caret stands on or has just skipped is taken by that literal, so text in the
-// edit's own format ("56-78" over "##-##") keeps its value. Backspace and Delete clear only by the
-// change their own key made. Inherited setText is hidden on purpose: the text always keeps the
-// mask's shape.
-#include <QLineEdit>
+// is. A refused typed character leaves the text unchanged. Pasted, dropped or input-method text
+// goes in character by character from the first entry position at or after where it was put;
+// blanks, ':', '-', '.', ',' and the mask's literals use up no entry position. Where the mask has
+// a decimal separator ('.' or ','), the first '.' or ',' of the text stands for it: the digits
+// before it end there, those after it begin there, and the entry positions of the value that the
+// text does not fill become the placeholder. A character that no position takes refuses the whole
+// change with a beep; what goes beyond the mask is cut off. Backspace and Delete clear only by
+// the change their own key made; a key pressed with Ctrl or Meta types nothing. Inherited setText
+// is hidden on purpose: the text always keeps the mask's shape.
 #include <QString>
 
-class NewMaskEdit : public QLineEdit {
+#include "platform/ui/lineedit.h"
+
+class NewMaskEdit : public platform::ui::LineEdit {
     Q_OBJECT
 public:
     explicit NewMaskEdit(QWidget* parent = nullptr);
@@ -38,6 +42,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     // Whether the characters one user change inserts (a typed key, a paste, a drop, input-method
     // text) may go in; a refused change leaves the text as it was. An override may beep.
     virtual bool acceptsInput(const QString& inserted);
@@ -49,13 +54,19 @@ private:
     };
     bool isEntryPosition(int position) const;
     int firstEntryAtOrAfter(int position) const;
+    bool isDecimalLiteral(int position) const;
+    // A character of pasted text that uses up no entry position.
+    bool isSeparator(QChar character) const;
     // What turned the current text into `text`, the caret standing at `caret` after it.
     Change findChange(const QString& text, int caret) const;
     void onTextEdited(const QString& text);
-    // Puts `character` at `position` when the mask takes it there.
-    void put(int position, QChar character);
-    // Puts pasted text in from `position` on; answers the caret after it.
-    int pasteIn(int position, const QString& inserted);
+    // Notes the caret and the selection's start for the next change.
+    void noteCaret();
+    // Puts `character` into `text` at `position` when the mask takes it there.
+    bool put(QString& text, int position, QChar character) const;
+    // Puts pasted text in from `position` on and sets `caret` after it; false, changing nothing,
+    // when a character of it has no place.
+    bool pasteIn(int position, const QString& inserted, int& caret);
     void display(const QString& text);
 
     QChar m_placeholder = QLatin1Char('_');
@@ -66,5 +77,9 @@ private:
     bool m_lastKeyBackspace = false;
     QString m_keyText;  // the text of the key being pressed
     int m_caret = 0;    // the caret before the change being made
+    int m_before = 0;   // the start of the selection before the change, else the caret
+    // Set while an input method's event makes its change: where its text goes in (-1: no text).
+    bool m_composing = false;
+    int m_composedAt = -1;
     bool m_upperCase = false;
 };

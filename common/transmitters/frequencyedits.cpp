@@ -108,7 +108,19 @@ void TFrequencyNumericalValueEdit_::Correct()
     }
 }
 
+bool TFrequencyNumericalValueEdit_::Accepts(std::int32_t frequency) const
+{
+    return !m_correction || m_correction(frequency) == frequency;
+}
+
 bool TFrequencyNumericalValueEdit_::LoadFromParamVault(IParamVault_* vault)
+{
+    const bool fromNumericKey = LoadValueFromParamVault(vault);
+    Correct();
+    return fromNumericKey;
+}
+
+bool TFrequencyNumericalValueEdit_::LoadValueFromParamVault(IParamVault_* vault)
 {
     bool fromNumericKey = false;
     if (vault) {
@@ -122,7 +134,6 @@ bool TFrequencyNumericalValueEdit_::LoadFromParamVault(IParamVault_* vault)
                 SetValue(*frequency);
         }
     }
-    Correct();
     return fromNumericKey;
 }
 
@@ -218,9 +229,11 @@ QString TFrequencyEdit_::RepresentMemoryMap()
     QString text;
     try {
         text = m_code->GetStringRepresentation();
-        m_numericalValue->SetValue(m_code->GetFrequency());
-        // The image's own code of that frequency, which need not be the one the number codes to.
-        m_hexCode->setText(text);
+        const std::int32_t frequency = m_code->GetFrequency();
+        if (NumericalValueWrites(frequency, text))
+            SetFrequencyNumericalValue(frequency);
+        else
+            SetFrequencyHEXCode(text, frequency);
     } catch (const TException_& error) {
         m_hexCodeEditing->setChecked(true);
         DepictEntryMode();
@@ -299,6 +312,25 @@ void TFrequencyEdit_::SetFrequencyNumericalValue(std::int32_t frequency)
     FollowNumericalValue();
 }
 
+void TFrequencyEdit_::SetFrequencyHEXCode(const QString& text, std::int32_t frequency)
+{
+    m_hexCodeEditing->setChecked(true);
+    DepictEntryMode();
+    m_numericalValue->SetValue(frequency);
+    m_hexCode->setText(text);
+}
+
+bool TFrequencyEdit_::NumericalValueWrites(std::int32_t frequency, const QString& text) const
+{
+    if (!m_numericalValue->Accepts(frequency))
+        return false;
+    try {
+        return m_code->StringRepresentationOf(frequency) == text;
+    } catch (const TException_&) {
+        return false;
+    }
+}
+
 void TFrequencyEdit_::ShowHEXCodeOfNumber(const QString& text)
 {
     if (!isNumericalValue())
@@ -323,10 +355,13 @@ void TFrequencyEdit_::FollowNumericalValue()
 
 bool TFrequencyEdit_::LoadFromParamVault(IParamVault_* vault)
 {
-    if (m_numericalValue->LoadFromParamVault(vault)) {
+    if (m_numericalValue->LoadValueFromParamVault(vault)) {
         m_hexCodeEditing->setChecked(true);
         DepictEntryMode();
     }
+    // In HEX entry the digits are the value: a corrected number would change the set saved next.
+    if (isNumericalValue())
+        m_numericalValue->Correct();
     const bool loaded = m_hexCode->LoadFromParamVault(vault);
     FollowNumericalValue();
     return loaded;
@@ -379,6 +414,9 @@ void TFrequencyEdit_::OnChildChanged(QWidget* child, platform::ui::ChangeNotice 
     if (child == m_hexCodeEditing) {
         if (notice == platform::ui::ChangeNotice::Clicked) {
             DepictEntryMode();
+            // The number kept behind HEX digits may be one the numeric entry does not accept.
+            if (isNumericalValue())
+                m_numericalValue->Correct();
             FollowNumericalValue();
             Modify();
             emit entryChanged();

@@ -8,7 +8,9 @@
 //   of its code ("Ввод HEX-кода"), converting through an owned IFrequencyHEXCode_ between the entry
 //   and the image; it can mirror itself into another frequency edit. In numeric entry the hidden
 //   HEX edit follows the number: it holds the code of the frequency shown (zeros when that has
-//   none), so switching to HEX entry and every saved set take that code.
+//   none), so switching to HEX entry and every saved set take that code. In HEX entry the digits
+//   are the value: the number behind them is kept as it is, and corrected when numeric entry is
+//   switched on.
 // TSimpleFrequencyEdit_: a group with the numeric entry only.
 //
 // Keys are kept by reference: pass the constants of interfaces/parameterkeys.h.
@@ -50,11 +52,15 @@ public:
     void SetValue(std::int32_t frequency);
     // Passes the value through the correction function; a changed value is written, with a beep.
     void Correct();
+    // True when the correction keeps `frequency` as it is.
+    bool Accepts(std::int32_t frequency) const;
 
     // Reads the legacy key, or the numeric key when the legacy key holds no value; a value that
     // reads as kilohertz becomes the edit's value; then the correction runs. True exactly when the
     // value came from the numeric key. A null set reads nothing (the correction still runs).
     bool LoadFromParamVault(IParamVault_* vault);
+    // The same without the correction.
+    bool LoadValueFromParamVault(IParamVault_* vault);
     // Writes the kilohertz text under the legacy key in numeric entry, else under the numeric key.
     // False when the set refuses the value; a null set writes nothing.
     bool SaveToParamVault(IParamVault_* vault, bool numericalEntry) const;
@@ -99,9 +105,10 @@ public:
     bool HasHEXCode() const { return m_code != nullptr; }
 
     // Image to screen: shows the code's frequency and its HEX digits as the image holds them, and
-    // returns the HEX digits. A code
-    // that denotes no frequency switches to HEX entry and shows the reading error. Without a code:
-    // shows nothing and returns an empty text.
+    // returns the HEX digits. Numeric entry when the number writes that code again; a code the
+    // numeric entry cannot write (a frequency it does not accept, or another code for it) is shown
+    // in HEX entry. A code that denotes no frequency switches to HEX entry and shows the reading
+    // error. Without a code: shows nothing and returns an empty text.
     virtual QString RepresentMemoryMap();
     // Screen to image through the code, from the HEX digits in HEX entry, else from the number.
     // False after showing the forming error; false without a code. For the programmer or the
@@ -117,9 +124,11 @@ public:
     std::int32_t GetFrequencyNumericalValue() const;
     // Switches to numeric entry and shows the value.
     void SetFrequencyNumericalValue(std::int32_t frequency);
+    // Switches to HEX entry and shows the digits, with `frequency` behind them in the numeric edit.
+    void SetFrequencyHEXCode(const QString& text, std::int32_t frequency);
 
     // The number (HEX entry when it came from the numeric key), then the HEX digits; in numeric
-    // entry the HEX edit then follows the number.
+    // entry the number is corrected and the HEX edit then follows it.
     bool LoadFromParamVault(IParamVault_* vault);
     bool SaveToParamVault(IParamVault_* vault) const;
 
@@ -141,6 +150,8 @@ signals:
 private:
     // Numeric entry with a code: the HEX edit shows the code of the number.
     void FollowNumericalValue();
+    // True when numeric entry of `frequency` writes the code `text` (the correction keeps it).
+    bool NumericalValueWrites(std::int32_t frequency, const QString& text) const;
     // Shows the entry of the check box's state here, then along the mirror chain.
     void DepictEntryMode();
     void ShowEntryMode();

@@ -58,14 +58,24 @@ bool CPindrelGSM10PropPage::Refuse(std::size_t phone, const QString& message)
     return false;
 }
 
-bool CPindrelGSM10PropPage::FormMemoryMap()
+bool CPindrelGSM10PropPage::Check(gsm::ESaveTo_ to)
 {
     gsm::TGsmSimValues_ values;
     for (std::size_t i = 0; i < 4; ++i)
         values.Text(gsm::kPhones[i]) = m_phones[i]->Edit()->text();
-    const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values);
+    const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values, to);
     if (!result.accepted)
         return Refuse(gsm::Index(result.focus) - gsm::Index(gsm::EGsmField_::Phone1), result.message);
+    for (std::size_t i = 0; i < 4; ++i)
+        if (result.corrected[gsm::Index(gsm::kPhones[i])])
+            m_phones[i]->Edit()->setText(values.Text(gsm::kPhones[i]));
+    return true;
+}
+
+bool CPindrelGSM10PropPage::FormMemoryMap()
+{
+    if (!Check(gsm::ESaveTo_::Image))
+        return false;
     for (std::size_t i = 0; i < 4; ++i)
         gsm::WriteText(m_fields[i], m_phones[i]->Edit()->text(), false);
     return true;
@@ -80,6 +90,8 @@ void CPindrelGSM10PropPage::LoadFromParamVault(IParamVault_& set)
 
 bool CPindrelGSM10PropPage::SaveToParamVault(IParamVault_& set)
 {
+    if (!Check(gsm::ESaveTo_::ParamSet))
+        return false;
     for (std::size_t i = 0; i < 4; ++i) {
         const QString text = m_phones[i]->Edit()->text();
         if (!gsm::PutParamValue(set, m_phones[i]->Key(), text))

@@ -1,11 +1,13 @@
 #pragma once
-// The one page of the GSM transmitter 1.0: four telephone numbers, each refused when it is longer
+// The one page of the GSM transmitter 1.0: four telephone numbers, written without leading and
+// trailing white space; a number that would not come back as shown is refused, and so is one longer
 // than its field.
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "common/components/modification.h"
+#include "components/gsm/gsmmodel.h"
 #include "interfaces/parameterkeys.h"
 #include "interfaces/paramvault.h"
 #include "platform/ui/groupbox.h"
@@ -41,12 +43,15 @@ public:
     bool RepresentMemoryMap();
     bool FormMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    // False, after a message, when the set refuses a telephone.
+    // False, after a message, when a telephone would not come back as shown or the set refuses it.
     bool SaveToParamVault(IParamVault_& set);
 
     TSimplePhoneEdit& Phone(int index) { return *m_phones[static_cast<std::size_t>(index)]; }
 
 private:
+    // The model's check of the four texts for `to`: refused, the message is shown; accepted, the
+    // edits show the texts as they are written.
+    bool Check(gsm::ESaveTo_ to);
     // Shows the message and focuses the telephone; false.
     bool Refuse(std::size_t phone, const QString& message);
 

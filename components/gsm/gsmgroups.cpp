@@ -117,7 +117,7 @@ bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
     // A hidden field the installer cannot mend is corrected as for the image, never refused.
     gsm::TGsmSimValues_ values;
     Collect(values);
-    PutCorrected(gsm::CorrectHiddenFields(m_model, values, States()), values);
+    PutCorrected(gsm::CorrectHiddenFields(m_model, values, States()).corrected, values);
     bool saved = true;
     ForEachEdit([&](F f, auto* e) {
         if (!saved || e->SaveToParamVault(set))
@@ -127,6 +127,8 @@ bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
             text = e->text();
         saved = Refuse(f, gsm::RefusedValueMessage(f, text));
     });
+    if (saved)
+        PutCorrected(gsm::ShowTextsAsWritten(values, m_rows), values);
     return saved;
 }
 
@@ -163,10 +165,10 @@ void TGsmFieldGroup_::Put(EGsmField_ f, const gsm::TGsmSimValues_& values)
         m_numbers[i]->SetValue(values.Number(f));
 }
 
-void TGsmFieldGroup_::PutCorrected(const gsm::TGsmCheckResult_& result, const gsm::TGsmSimValues_& values)
+void TGsmFieldGroup_::PutCorrected(const gsm::TGsmFieldSet_& corrected, const gsm::TGsmSimValues_& values)
 {
     for (const F f : m_rows)
-        if (result.corrected[gsm::Index(f)])
+        if (corrected[gsm::Index(f)])
             Put(f, values);
 }
 
@@ -189,7 +191,7 @@ bool TGsmFieldGroup_::CheckAndForm(Check check)
     gsm::TGsmSimValues_ values;
     Collect(values);
     const gsm::TGsmCheckResult_ result = check(values, States());
-    PutCorrected(result, values);
+    PutCorrected(result.corrected, values);
     if (!result.accepted)
         return Refuse(result.focus, result.message);
     Form();

@@ -29,6 +29,7 @@ public:
     void LoadFromParamVault(IParamVault_& set);
     // Every edit's key in row order, hidden fields corrected first as for the image; a value the
     // set refuses stops the rest: its message is shown and its edit focused, and the answer is false.
+    // Saved, the texts are shown as written.
     bool SaveToParamVault(IParamVault_& set);
 
     // The edit of a field of this group (null for a field it does not have).
@@ -63,7 +64,7 @@ private:
     gsm::TGsmFieldStates_ States() const;
     void Put(gsm::EGsmField_ field, const gsm::TGsmSimValues_& values);
     // The values a check corrected go back into their edits.
-    void PutCorrected(const gsm::TGsmCheckResult_& result, const gsm::TGsmSimValues_& values);
+    void PutCorrected(const gsm::TGsmFieldSet_& corrected, const gsm::TGsmSimValues_& values);
     bool Refuse(gsm::EGsmField_ field, const QString& message);
     void Form();
 

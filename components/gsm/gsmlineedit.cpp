@@ -27,7 +27,7 @@ private:
 
 }  // namespace
 
-TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : QLineEdit(parent)
+TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : platform::ui::LineEdit(parent)
 {
     setValidator(new TLimitValidator_(this));
 }

@@ -2,9 +2,10 @@
 // The line edit of the GSM pages: a typed text stops at its character limit (and, for a
 // digits-only edit, takes digits only), while a text set by the program is shown whole, so a
 // longer value from a parameter set is seen and checked at saving instead of being cut quietly.
-#include <QLineEdit>
+// A key pressed with Ctrl or Meta types nothing.
+#include "platform/ui/lineedit.h"
 
-class TGsmLineEdit_ : public QLineEdit {
+class TGsmLineEdit_ : public platform::ui::LineEdit {
     Q_OBJECT
 public:
     explicit TGsmLineEdit_(QWidget* parent = nullptr);

@@ -220,6 +220,13 @@ public:
         }
     }
 
+    // An accepted group shows its texts as it writes them.
+    void ShowWritten(std::span<const EGsmField_> rows)
+    {
+        if (!Stopped())
+            m_result.corrected |= ShowTextsAsWritten(m_values, rows);
+    }
+
     static int TextCapacity(EGsmField_ f)
     {
         const TGsmField_& d = Field(f);
@@ -678,6 +685,7 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
     // 9. Subscriber number (the hidden SIM2 copy is a disabled edit).
     CheckSubscriberNumber(run);
     run.Limits(model, GprsRows());
+    run.ShowWritten(GprsRows());
     return run.Result();
 }
 
@@ -724,6 +732,7 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
             run.Refuse(f, undiallableMessage(f));
     }
     run.Limits(model, VoiceRows());
+    run.ShowWritten(VoiceRows());
     return run.Result();
 }
 
@@ -747,22 +756,53 @@ QString RefusedValueMessage(EGsmField_ field, const QString& text)
     return QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.").arg(label);
 }
 
-TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values)
+std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text)
+{
+    for (const QChar c : text.trimmed()) {
+        if (c == u' ')
+            return QStringLiteral("Поле \"%1\" не может содержать пробелы внутри номера.").arg(q(Field(field).label));
+        if (c.unicode() < 0x20)
+            return QStringLiteral("Поле \"%1\" содержит управляющий символ %2.")
+                .arg(q(Field(field).label), QString::fromLatin1(paramvault::codePointText(c.unicode())));
+    }
+    return std::nullopt;
+}
+
+TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to)
 {
     TGsmCheckResult_ r;
     for (const EGsmField_ f : kPhones) {
-        const QString& text = values.Text(f);
+        const QString text = values.Text(f).trimmed();
         std::optional<QString> message = CodePageMessage(f, text);
-        if (!message && static_cast<std::size_t>(text.size()) > kPhoneWidth)
+        if (!message)
+            message = PhoneReadBackMessage(f, text);
+        // A set holds a number of any length; the image refuses one longer than its field.
+        if (!message && to == ESaveTo_::Image && static_cast<std::size_t>(text.size()) > kPhoneWidth)
             message = tooLongMessage(f, static_cast<int>(kPhoneWidth));
         if (message) {
             r.accepted = false;
             r.focus = f;
             r.message = *message;
-            break;
+            return r;
         }
     }
+    r.corrected = ShowTextsAsWritten(values, kPhones);
     return r;
+}
+
+TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmField_> rows)
+{
+    TGsmFieldSet_ changed;
+    for (const EGsmField_ f : rows) {
+        if (!IsText(f))
+            continue;
+        const QString written = values.Text(f).trimmed();
+        if (written == values.Text(f))
+            continue;
+        values.Text(f) = written;
+        changed.set(Index(f));
+    }
+    return changed;
 }
 
 }  // namespace gsm

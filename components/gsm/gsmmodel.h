@@ -216,9 +216,23 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
 inline constexpr EGsmField_ kPhones[] = {EGsmField_::Phone1, EGsmField_::Phone2, EGsmField_::Phone3,
                                          EGsmField_::Phone4};
 
-// The 1.0 page: each telephone text (Phone1 to Phone4, as typed, blanks included) fits its field,
-// and every character of it has its byte in the code page.
-TGsmCheckResult_ CheckGsm10Phones(const TGsmSimValues_& values);
+// Where a save goes: the image (the .dmp file, the device, the programmer) or a parameter set.
+enum class ESaveTo_ { Image, ParamSet };
+
+// The 1.0 page: each telephone text without leading and trailing white space has its bytes in the
+// code page, reads back as shown (PhoneReadBackMessage) and, for the image, fits its field. Accepted,
+// the texts are put so (corrections that go into the edits).
+TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to = ESaveTo_::Image);
+
+// The message naming a telephone field whose text, written without leading and trailing white
+// space into its blank-padded field, would not come back as shown: a blank inside it (the field is
+// read up to its first blank), a NUL (read up to it too) or another character below 0x20 (which the
+// edit does not show); none when it comes back whole.
+std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text);
+
+// A group that writes its fields shows its texts as written: each text field of `rows` without
+// leading and trailing white space. Answers the fields whose text changed.
+TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmField_> rows);
 
 // The message naming the field and the first character of `text` that has no byte in the code
 // page of the image and of a parameter set (Windows-1251); none when every character has one. The

@@ -1,6 +1,7 @@
 #include "pindrelvcode.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "radiohex.h"
 
@@ -157,12 +158,6 @@ std::int32_t CorrectFrequency(std::int32_t f)
 
 using namespace pindrelv;
 
-struct TPindrelVFrequenciesHEXCode_::TEntry_ {
-    bool numeric;
-    std::int32_t value;
-    QString text;
-};
-
 std::int32_t TPindrelVFrequenciesHEXCode_::GetFrequency(int frequency) const
 {
     const std::int32_t step = ReadStep(Image());
@@ -223,4 +218,36 @@ void TPindrelVFrequenciesHEXCode_::SetFrequencies(const TEntry_& first, const TE
         }
         ++frequency;
     }
+}
+
+std::array<bool, 2> TPindrelVFrequenciesHEXCode_::HEXEntriesOfImage() const
+{
+    std::optional<std::int32_t> frequencies[2];
+    for (int i = 0; i < 2; ++i) {
+        try {
+            frequencies[i] = GetFrequency(i + 1);
+        } catch (const TError_&) {
+        }
+    }
+    if (!frequencies[0] || !frequencies[1]) {
+        const auto off = [](const std::optional<std::int32_t>& f) { return f && CorrectFrequency(*f) != *f; };
+        return {off(frequencies[0]), off(frequencies[1])};
+    }
+    const auto image = Image();
+    for (const std::array<bool, 2> hex : {std::array{false, false}, std::array{true, false}, std::array{false, true}}) {
+        std::array<std::uint8_t, ImageBytes> bytes;
+        std::copy(image.begin(), image.end(), bytes.begin());
+        TPindrelVFrequenciesHEXCode_ scratch(bytes.data());
+        const auto entry = [&](int i) {
+            return hex[i] ? TEntry_{false, 0, GetStringRepresentation(i + 1)} : TEntry_{true, *frequencies[i], {}};
+        };
+        try {
+            scratch.SetFrequencies(entry(0), entry(1));
+        } catch (const TError_&) {
+            continue;
+        }
+        if (std::equal(bytes.begin(), bytes.end(), image.begin()))
+            return hex;
+    }
+    return {true, true};
 }

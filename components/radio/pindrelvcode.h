@@ -4,6 +4,7 @@
 //
 // A code for step s: byte 0 = A + 1 (A in 0..31), bytes 1..2 = N + 0x2000 (little-endian), and
 // f = (32 x N + A) x s / 4. Decoding works in 64 bits: foreign bytes give no wrapped value.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,6 +57,13 @@ class TPindrelVFrequenciesHEXCode_ : public THEXCodeBase_ {
 public:
     static constexpr std::size_t ImageBytes = 14;
 
+    // One frequency as entered: a number, or a text form (HEX entry).
+    struct TEntry_ {
+        bool numeric;
+        std::int32_t value;
+        QString text;
+    };
+
     explicit TPindrelVFrequenciesHEXCode_(std::uint8_t* image) : THEXCodeBase_(image) {}
 
     // Frequency 1 or 2 in Hz.
@@ -66,11 +74,17 @@ public:
     void SetFrequencies(std::int32_t first, const QString& second);
     void SetFrequencies(const QString& first, std::int32_t second);
     void SetFrequencies(const QString& first, const QString& second);
+    void SetFrequencies(const TEntry_& first, const TEntry_& second);
     // The text form of frequency 1 or 2.
     QString GetStringRepresentation(int frequency) const;
 
+    // Which of the two frequencies need HEX entry so that forming the entries writes these bytes
+    // again: numbers wherever they write the same codes and step (both numbers first, then a text
+    // for frequency 1, then for frequency 2), else both texts. Beside a frequency that cannot be
+    // read, the other needs HEX entry when the numeric entry does not accept it; an unreadable one
+    // never does.
+    std::array<bool, 2> HEXEntriesOfImage() const;
+
 private:
-    struct TEntry_;
-    void SetFrequencies(const TEntry_& first, const TEntry_& second);
     std::span<std::uint8_t> Image() const { return {GetHEXCodeBytes(), ImageBytes}; }
 };

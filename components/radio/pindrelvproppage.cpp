@@ -33,6 +33,7 @@ bool TPindrelVFrequenciesPropPage_::RepresentMemoryMap()
     // An unreadable frequency counts as 0 for the first and 1 for the second, so the two differ.
     std::int32_t shown[2] = {0, 1};
     TFrequencyEdit_* edits[2] = {&m_firstFrequencyEdit, &m_secondFrequencyEdit};
+    const std::array<bool, 2> hexEntries = m_code->HEXEntriesOfImage();
     for (int i = 0; i < 2; ++i) {
         std::int32_t frequency = 0;
         try {
@@ -42,7 +43,11 @@ bool TPindrelVFrequenciesPropPage_::RepresentMemoryMap()
             radio::ShowReadError(this, e.Message());
             result = false;
         }
-        edits[i]->SetFrequencyNumericalValue(frequency);
+        // A code the numbers would write otherwise keeps its digits.
+        if (hexEntries[i])
+            edits[i]->SetFrequencyHEXCode(m_code->GetStringRepresentation(i + 1), frequency);
+        else
+            edits[i]->SetFrequencyNumericalValue(frequency);
     }
     m_secondFrequencyUsing->setChecked(shown[0] != shown[1]);
     DepictSecondFrequencyUsingFlag();
@@ -67,16 +72,11 @@ bool TPindrelVFrequenciesPropPage_::FormMemoryMap(EDestination_)
 
 void TPindrelVFrequenciesPropPage_::SetFrequencies(TPindrelVFrequenciesHEXCode_& code) const
 {
-    const TFrequencyEdit_& first = m_firstFrequencyEdit;
-    const TFrequencyEdit_& second = m_secondFrequencyEdit;
-    if (first.isNumericalValue() && second.isNumericalValue())
-        code.SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyNumericalValue());
-    else if (first.isNumericalValue())
-        code.SetFrequencies(first.GetFrequencyNumericalValue(), second.GetFrequencyHEXCode());
-    else if (second.isNumericalValue())
-        code.SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyNumericalValue());
-    else
-        code.SetFrequencies(first.GetFrequencyHEXCode(), second.GetFrequencyHEXCode());
+    const auto entry = [](const TFrequencyEdit_& edit) {
+        return edit.isNumericalValue() ? TPindrelVFrequenciesHEXCode_::TEntry_{true, edit.GetFrequencyNumericalValue(), {}}
+                                       : TPindrelVFrequenciesHEXCode_::TEntry_{false, 0, edit.GetFrequencyHEXCode()};
+    };
+    code.SetFrequencies(entry(m_firstFrequencyEdit), entry(m_secondFrequencyEdit));
 }
 
 void TPindrelVFrequenciesPropPage_::FollowEntries()

@@ -16,8 +16,9 @@ public:
     void SetHEXCode(std::unique_ptr<TPindrelVFrequenciesHEXCode_> code);
 
     // Shows both frequencies (a frequency that cannot be read shows 0 after its message) and the
-    // image's HEX texts of both; "Использование двух частот" is checked when they differ. False
-    // after a reading error.
+    // image's HEX texts of both; "Использование двух частот" is checked when they differ. A code
+    // the numbers would not write again as it is (a frequency off the numeric entry's steps, or
+    // a step other than theirs) is shown in HEX entry. False after a reading error.
     bool RepresentMemoryMap();
     // Writes the common step and both codes from the numbers or HEX texts entered; false after
     // the forming error.

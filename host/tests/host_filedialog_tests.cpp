@@ -323,23 +323,19 @@ TEST_F(RealFileDialog, IsQtsWidgetDialog)
 }
 
 // A desktop theme that brings a dialog of its own (GTK) changes nothing: the real-dialog tests run
-// again under it, when it is installed and has a display to start on.
-TEST_F(RealFileDialog, UnderAThemeWithItsOwnDialog)
+// again under it, on the X display.
+TEST(FileDialogUnderGtkThemeOnDisplay, RunsAsTheWidgetDialog)
 {
-    if (qEnvironmentVariableIsSet("TARSELSA_THEME_TEST_CHILD"))
-        return;
     const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqgtk3.so");
-    if (!QFile::exists(plugin))
-        GTEST_SKIP() << "no gtk3 platform theme";
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "the gtk3 platform theme needs a display";
+    ASSERT_TRUE(QFile::exists(plugin)) << "no gtk3 platform theme (package qt6-gtk-platformtheme)";
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "the gtk3 platform theme needs a display";
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
-    env.insert(QStringLiteral("TARSELSA_THEME_TEST_CHILD"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RealFileDialog.*")});
+    process.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                  {QStringLiteral("--gtest_filter=RealFileDialog.*")});
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(process.readAll());
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
@@ -715,7 +711,13 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         ASSERT_NE(dialog, nullptr);
         shown = true;
         dialog->setViewMode(QFileDialog::Detail);
-        dialog->resize(636, 412);
+        // On a window system a resize arrives later: wait for it before measuring.
+        const auto resized = [&](const QSize& size) {
+            dialog->resize(size);
+            QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);
+            flushEvents();
+        };
+        resized(QSize(636, 412));
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(view, nullptr);
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
@@ -759,7 +761,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         const int name = header->sectionSize(0), listWidth = view->viewport()->width();
         const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
         const bool roomAtFirst = room();
-        dialog->resize(900, 412);
+        resized(QSize(900, 412));
         const int wider = view->viewport()->width() - listWidth;
         EXPECT_GT(wider, 200);
         // A type column cut for want of room takes back its width first; the name column the rest.

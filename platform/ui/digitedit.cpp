@@ -60,7 +60,7 @@ private:
     DigitEdit* m_edit;
 };
 
-DigitEdit::DigitEdit(int maxChars, QWidget* parent) : QLineEdit(parent)
+DigitEdit::DigitEdit(int maxChars, QWidget* parent) : LineEdit(parent)
 {
     setCharLimit(maxChars);
     setValidator(new DigitValidator(this));
@@ -116,16 +116,15 @@ bool DigitEdit::event(QEvent* event)
 
 void DigitEdit::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && typed.at(0).isPrint()
-                           && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const QString typed = typedText(event);
+    const bool printable = !typed.isEmpty() && typed.at(0).isPrint();
     if (printable && !isReadOnly() && (!isDigits(typed) || !roomFor(static_cast<int>(typed.size())))) {
         beep();
         m_beeped = true;
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    LineEdit::keyPressEvent(event);
 }
 
 // The standard menu, non-modal as the line edit's own; its paste goes through the validator.

@@ -3,13 +3,14 @@
 // digit, or a digit beyond the limit, is refused with a beep; pasted or dropped text holding
 // anything but digits is refused whole, with a beep, and digits beyond the limit are cut off.
 // setText is not checked, not even against the limit (the program may show any text, and the
-// user can still edit it).
-#include <QLineEdit>
+// user can still edit it). A key pressed with Ctrl or Meta types nothing.
 #include <QPointer>
+
+#include "platform/ui/lineedit.h"
 
 namespace platform::ui {
 
-class DigitEdit : public QLineEdit {
+class DigitEdit : public LineEdit {
     Q_OBJECT
 public:
     explicit DigitEdit(int maxChars = 32767, QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 // system, whether they run under ctest or by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::strcmp(platform, "offscreen") == 0)
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARSELSA_TEST_SCREEN_CONFIG, 1);
+    else if (std::strncmp(platform, "xcb", 3) == 0 && !std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "These tests need an X display: scripts/test.sh starts one (Xvfb with openbox).\n");
+        return 1;
+    }
     setenv("TARSELSA_TEST_OUTPUT", TARSELSA_TEST_OUTPUT_DIR, 0);
     setenv("TARSELSA_BIN_DIR", TARSELSA_BIN_DIR_PATH, 0);
     setenv("TARSELSA_LIB_DIR", TARSELSA_LIB_DIR_PATH, 0);

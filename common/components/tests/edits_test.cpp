@@ -5,7 +5,10 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTest>
+
+#include <memory>
 
 #include "common/components/hexvalueedit.h"
 #include "common/components/newmaskedit.h"
@@ -93,8 +96,8 @@ void bring(QLineEdit& edit, Way way, const QString& text)
 }
 
 // Pasted text keeps its value: its characters go in from the first entry position at or after the
-// caret, and a character equal to the literal the caret stands on or has just skipped is taken by
-// that literal. Text without literals goes in as the same characters typed one after another.
+// caret, and separators use up no entry position. Text without separators goes in as the same
+// characters typed one after another.
 TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
 {
     cctest::app();
@@ -111,7 +114,7 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
     const Case cases[] = {
         {"##-##", "1234", 0, 0, "5678", "56-78", 5, true},
         {"##-##", "1234", 1, 0, "56", "15-64", 4, true},   // no literal in the text: over it as typing goes
-        {"##-##", "1234", 0, 0, "5a6", "52-64", 4, true},  // a refused character leaves its place
+        {"##-##", "1234", 0, 0, "5a6", "12-34", 0, false},  // a refused character refuses the text
         {"??", "AB", 0, 0, "xyz", "xy", 2, true},          // nothing beyond the mask
         {"xxxx", "0000", 2, 0, "fF", "00fF", 4, true},
         {"##-##", "1234", 0, 0, "56-78", "56-78", 5, false},     // typed: "56-37"
@@ -119,7 +122,7 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
         {"##-##", "1234", 2, 0, "-78", "12-78", 5, false},       // the literal at the caret
         {"##-##", "1234", 3, 0, "-78", "12-78", 5, false},       // the literal the caret skipped
         {"##-##", "1234", 2, 0, "78", "12-78", 5, false},        // on a literal: the entry after it
-        {"##-##", "1234", 0, 0, "5--6", "52-64", 4, false},      // one literal takes one character
+        {"##-##", "1234", 0, 0, "5--6", "56-34", 3, false},      // separators take no position
         {"### ###,###", "433925000", 0, 0, "868 300,000", "868 300,000", 11, false},  // typed: 868 930,000
         {"### ###,###", "433925000", 0, 11, "868 300,000", "868 300,000", 11, false},
         {"### ###,###", "433925000", 0, 11, "433 900,000", "433 900,000", 11, false},  // shares its beginning
@@ -154,6 +157,144 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
     edit.setText(QStringLiteral("1234"));
     tarselsa::test::dropText(&edit, QStringLiteral("56-78"), QPoint(1, 5));
     EXPECT_EQ(edit.text(), "56-78");
+}
+
+// A value pasted (Ctrl+V as a display sends it, with the letter), dropped or composed in a near
+// format keeps its digits: blanks, ':', '-', '.' and ',' use up no entry position; in a value with
+// a decimal separator the digits before it end at the mask's, those after it begin there, and the
+// rest of the value becomes zeros. Any other character that no position takes refuses the whole
+// change with a beep, the text and the caret staying as they were.
+TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
+{
+    cctest::app();
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    enum Edit { Frequency, Key, Dashed, Letters };
+    struct Case {
+        Edit edit;
+        const char* start;
+        int caret;
+        bool wholeText;
+        const char* clip;  // UTF-8
+        const char* expected;
+        int expectedCaret;
+        bool beep;
+        bool everyWay;  // dropped and composed as well
+    };
+    const Case cases[] = {
+        {Frequency, "433925125", 0, false, " 868 300,000", "868 300,000", 11, false, true},  // gave 486 823,005
+        {Frequency, "433925125", 0, false, "868 300.000", "868 300,000", 11, false, true},   // gave 868 300,100
+        {Frequency, "433925000", 0, false, " 450 000,000", "450 000,000", 11, false, false},  // gave 445 020,000
+        {Frequency, "433925125", 0, true, "868300,000", "868 300,000", 11, false, false},     // as a .tsl holds it
+        {Frequency, "433925125", 0, false, "868 300,000", "868 300,000", 11, false, false},
+        {Frequency, "433925125", 0, false, "868:300-000", "868 300,000", 11, false, false},
+        {Frequency, "433925125", 4, false, "300,000", "433 300,000", 11, false, true},
+        {Frequency, "433925125", 4, false, "25,5", "433 025,500", 9, false, false},
+        {Frequency, "433925125", 0, true, "5,5", "000 005,500", 9, false, false},
+        {Frequency, "433925125", 8, false, ",5", "433 925,500", 9, false, false},  // just after the separator
+        {Frequency, "433925125", 0, true, "433925,0005", "433 925,000", 11, false, false},  // beyond: cut off
+        {Frequency, "433925125", 0, false, "868300", "868 300,125", 8, false, false},       // as typed
+        {Frequency, "433925125", 4, false, "868 300,000", "433 925,125", 4, true, false},  // too many digits
+        {Frequency, "433925125", 9, false, "5,5", "433 925,125", 9, true, false},  // no separator after the caret
+        {Frequency, "433925125", 0, false, "1,2,3", "433 925,125", 0, true, false},
+        {Frequency, "433925125", 0, false, "868 3OO,000", "433 925,125", 0, true, true},
+        {Frequency, "433925125", 0, false, "868 300,00x", "433 925,125", 0, true, false},
+        {Frequency, "433925125", 0, false, "868;300,000", "433 925,125", 0, true, false},
+        {Key, "1122334455667788", 0, false, "44:01:EE:DD:CC:BB:AA:01", "44 01 EE DD CC BB AA 01", 23, false, true},
+        {Key, "1122334455667788", 0, false, "44-01-ee-dd-cc-bb-aa-01", "44 01 EE DD CC BB AA 01", 23, false, false},
+        {Key, "1122334455667788", 0, false, "44.01.EE.DD.CC.BB.AA.01", "44 01 EE DD CC BB AA 01", 23, false, false},
+        {Key, "1122334455667788", 0, true, "44 01 EE DD CC BB AA 01", "44 01 EE DD CC BB AA 01", 23, false, false},
+        {Key, "1122334455667788", 0, false, "4401EEDDCCBBAA01", "44 01 EE DD CC BB AA 01", 23, false, false},
+        {Key, "1122334455667788", 6, false, "ab:cd", "11 22 AB CD 55 66 77 88", 12, false, false},
+        {Key, "1122334455667788", 0, false, "44:01:EG:DD:CC:BB:AA:01", "11 22 33 44 55 66 77 88", 0, true, true},
+        {Key, "1122334455667788", 0, false, "44/01", "11 22 33 44 55 66 77 88", 0, true, false},
+        {Dashed, "1234", 0, false, "5-6", "56-34", 3, false, false},  // gave 52-64
+        {Dashed, "1234", 0, false, "5x", "12-34", 0, true, false},
+        {Letters, "ABCD", 0, false, "xv", "xvCD", 2, false, false},  // gave AvCD
+    };
+    enum Way { CtrlV, Drop, InputMethod };
+    for (const Case& c : cases) {
+        for (const Way way : {CtrlV, Drop, InputMethod}) {
+            if ((way != CtrlV && !c.everyWay) || (way == Drop && (c.caret != 0 || c.wholeText)))
+                continue;
+            SCOPED_TRACE(testing::Message() << "way " << way << ", \"" << c.clip << "\" at " << c.caret << " over "
+                                            << c.start);
+            std::unique_ptr<NewMaskEdit> edit;
+            switch (c.edit) {
+            case Frequency:
+                edit = std::make_unique<NewMaskEdit>();
+                edit->setMask(QStringLiteral("### ###,###"), QLatin1Char('0'));
+                break;
+            case Key:
+                edit = std::make_unique<THEXValueEdit_>(16, NParameterKeys_::MasterTouchMemoryKeySerialNumber);
+                break;
+            case Dashed:
+                edit = std::make_unique<NewMaskEdit>();
+                edit->setMask(QStringLiteral("##-##"));
+                break;
+            case Letters:
+                edit = std::make_unique<NewMaskEdit>();
+                edit->setMask(QStringLiteral("????"));
+                break;
+            }
+            edit->setText(QString::fromLatin1(c.start));
+            const QString before = edit->text();
+            edit->setCursorPosition(c.caret);
+            if (c.wholeText)
+                edit->selectAll();
+            boxes.clear();
+            const QString clip = QString::fromUtf8(c.clip);
+            switch (way) {
+            case CtrlV:
+                QGuiApplication::clipboard()->setText(clip);
+                QTest::keySequence(edit.get(), QKeySequence::Paste);
+                break;
+            case Drop:
+                tarselsa::test::dropText(edit.get(), clip, QPoint(1, 5));
+                break;
+            case InputMethod: {
+                QInputMethodEvent composed;
+                composed.setCommitString(clip);
+                QApplication::sendEvent(edit.get(), &composed);
+                break;
+            }
+            }
+            EXPECT_EQ(edit->text().toStdString(), c.expected);
+            EXPECT_EQ(boxes.beeps(), c.beep ? 1 : 0);
+            if (way != Drop) {
+                EXPECT_EQ(edit->cursorPosition(), c.expectedCaret);
+            }
+            if (c.beep) {
+                EXPECT_EQ(edit->text(), before);
+            }
+        }
+    }
+}
+
+// A key pressed with Ctrl or Meta is a command: it types nothing, whatever letter its event carries.
+TEST(NewMaskEdit, AKeyWithCtrlOrMetaTypesNothing)
+{
+    cctest::app();
+    platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    NewMaskEdit letters;
+    letters.setMask(QStringLiteral("????"));
+    THEXValueEdit_ key(4, NParameterKeys_::ceStation);
+    for (NewMaskEdit* edit : {&letters, static_cast<NewMaskEdit*>(&key)}) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier,
+              Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            for (const auto& [key, letter] : {std::pair{Qt::Key_B, 'b'}, std::pair{Qt::Key_5, '5'}}) {
+                SCOPED_TRACE(testing::Message() << edit->getMask().toStdString() << " " << letter << " with "
+                                                << modifiers.toInt());
+                edit->setText(QStringLiteral("ABCD"));
+                const QString before = edit->text();
+                edit->setCursorPosition(0);
+                QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(QLatin1Char(letter)));
+                QApplication::sendEvent(edit, &press);
+                EXPECT_EQ(edit->text(), before);
+            }
+        }
+    }
+    EXPECT_EQ(boxes.beeps(), 0);
 }
 
 // Backspace and Delete clear by their own change only: one character pasted, dropped or composed

@@ -17,6 +17,7 @@
 #include "fakes.h"
 #include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
+#include "platform/ui/render.h"
 
 using namespace platform::com;
 using tctest::CountingObserver;
@@ -122,25 +123,39 @@ TEST_F(NumericalValueEdit, ShowsKilohertzAndHoldsHertz)
     EXPECT_EQ(boxes.beeps(), 1) << "a value the model accepts stays, without a beep";
 }
 
-// A frequency pasted as the edit shows it keeps its value, at the caret or over the whole text.
+// A frequency pasted as the edit shows it or in a near format (a leading blank, a point, no group
+// blank) keeps its value, at the caret or over the whole text.
 TEST_F(NumericalValueEdit, APastedFrequencyKeepsItsValue)
 {
     platform::ui::MessageBoxRecorder boxes;
     failOnUnexpected(boxes);
-    for (const bool wholeText : {false, true}) {
-        SCOPED_TRACE(wholeText);
-        edit.SetValue(433'925'000);
-        edit.setCursorPosition(0);
-        if (wholeText)
-            QTest::keySequence(&edit, QKeySequence::SelectAll);
-        QGuiApplication::clipboard()->setText(QStringLiteral("468 300,000"));
-        QTest::keySequence(&edit, QKeySequence::Paste);
-        EXPECT_EQ(edit.text(), "468 300,000");
-        QFocusEvent out(QEvent::FocusOut);
-        QApplication::sendEvent(&edit, &out);
-        EXPECT_EQ(edit.GetValue(), 468'300'000);
-        EXPECT_EQ(boxes.beeps(), 0) << "no correction";
+    struct Case {
+        const char* clip;
+        std::int32_t hertz;
+    };
+    const Case cases[] = {{"468 300,000", 468'300'000},
+                          {" 468 300,000", 468'300'000},
+                          {"468 300.000", 468'300'000},
+                          {"468300,000", 468'300'000},
+                          {" 450 000,000", 450'000'000}};
+    for (const Case& c : cases) {
+        for (const bool wholeText : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.clip << (wholeText ? " over the whole text" : ""));
+            edit.SetValue(433'925'000);
+            edit.setCursorPosition(0);
+            if (wholeText)
+                QTest::keySequence(&edit, QKeySequence::SelectAll);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+            QTest::keySequence(&edit, QKeySequence::Paste);
+            EXPECT_EQ(edit.GetValue(), c.hertz);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(&edit, &out);
+            EXPECT_EQ(edit.GetValue(), c.hertz);
+            EXPECT_EQ(boxes.beeps(), 0) << "no correction";
+        }
     }
+    edit.resize(140, 23);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&edit, QStringLiteral("transmitters-frequency-pasted.png")));
 }
 
 TEST_F(NumericalValueEdit, LoadRules)
@@ -370,6 +385,29 @@ TEST_F(FrequencyEdit, KeysInBothEntryModes)
     ASSERT_TRUE(fourteen->SaveToParamVault(set.get()));
     EXPECT_EQ(set->values["FirstFrequencyHEXCode"], "2FA00101900000");
     EXPECT_EQ(set->values.count("mdFreq11"), 0u);
+}
+
+// In HEX entry the digits are the value: the number saved beside them comes back as it was, and is
+// corrected, with a beep, only when numeric entry is switched on.
+TEST_F(FrequencyEdit, TheNumberBehindHEXDigitsIsCorrectedOnlyInNumericEntry)
+{
+    auto set = makeComObject<cctest::FakeParamVault>();
+    set->values = {{"FirstFrequencyNumericalValue", "433920,000"}, {"mdFreq11", "00"}, {"mdFreq12", "19"},
+                   {"mdFreq13", "DD"},                              {"mdFreq14", "2B"}, {"mdFreq15", "88"}};
+    const auto saved = set->values;
+    ASSERT_TRUE(first.LoadFromParamVault(set.get()));
+    EXPECT_FALSE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 433'920'000);
+    EXPECT_EQ(boxes.beeps(), 0);
+    auto again = makeComObject<cctest::FakeParamVault>();
+    ASSERT_TRUE(first.SaveToParamVault(again.get()));
+    EXPECT_EQ(again->values, saved);
+
+    QTest::mouseClick(first.HEXCodeEditingCheckBox(), Qt::LeftButton, {}, QPoint(6, 8));
+    ASSERT_TRUE(first.isNumericalValue());
+    EXPECT_EQ(first.GetFrequencyNumericalValue(), 433'925'000);
+    EXPECT_EQ(first.GetFrequencyHEXCode(), "0019DD2B88");
+    EXPECT_EQ(boxes.beeps(), 1);
 }
 
 TEST_F(FrequencyEdit, MirrorFollowsAndIsReleased)

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "components/gsm/gsm10ctrl.h"
+#include "components/gsm/gsmlineedit.h"
 #include "components/gsm/gsmmodules.h"
 #include "components/gsm/gsmsimctrl.h"
 #include "common/components/devicecontrolfactory.h"
@@ -235,7 +236,7 @@ std::map<QString, QString> fullConfiguration(M model)
 {
     std::map<QString, QString> v;
     if (model == M::Gsm10) {
-        v = {{"PhoneNumber1", "84950001122"}, {"PhoneNumber2", "+7 495"}, {"PhoneNumber3", ""}, {"PhoneNumber4", "*1#"}};
+        v = {{"PhoneNumber1", "84950001122"}, {"PhoneNumber2", "+7(495)"}, {"PhoneNumber3", ""}, {"PhoneNumber4", "*1#"}};
         return v;
     }
     const auto& info = ModelInfo(model);
@@ -308,10 +309,7 @@ void roundTrip(M model)
     auto fromImage = vaultWith({}, &again);
     ASSERT_TRUE(second.saveSet(fromImage.get()));
     again->values["Date"] = expected["Date"];
-    auto fromImageExpected = expected;
-    if (model == M::Gsm10)
-        fromImageExpected["PhoneNumber2"] = "+7";  // a blank-padded field shows up to its first blank
-    EXPECT_EQ(again->values, fromImageExpected);
+    EXPECT_EQ(again->values, expected);
 
     // Through the text of a .tsl file into a third control: the same image.
     paramvault::ParamMap file;
@@ -733,7 +731,8 @@ TEST_F(GsmTest, EveryKeyTheSetRefusesFailsTheSaveNamingItsField)
     EXPECT_EQ(boxes.pendingAnswers(), 0u);
 
     Gsm10 phones;
-    ASSERT_TRUE(phones.load(image));
+    Image empty;
+    ASSERT_TRUE(phones.load(empty));
     raw->refusedNames = {"PhoneNumber3"};
     boxes.expect(Answer::Ok, "Значение поля \"Телефон 3\" не удалось сохранить в наборе параметров.");
     EXPECT_FALSE(phones.saveSet(set.get()));
@@ -809,7 +808,11 @@ int expectNoKeyLostToALineFeed(M model, IParamVault_* set)
             ADD_FAILURE() << "a refusal without its message";
             continue;
         }
-        EXPECT_EQ(boxes.boxes().back().text, lineBreakMessage(*f));
+        // A 1.0 telephone's own check names the line feed before the set sees it.
+        EXPECT_EQ(boxes.boxes().back().text,
+                  model == M::Gsm10 ? QStringLiteral("Поле \"%1\" содержит управляющий символ U+000A.")
+                                          .arg(ToQString(Field(*f).label))
+                                    : lineBreakMessage(*f));
         if (ModelInfo(model).simCount == 2) {
             EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), at < kSim2Offset ? 0 : 1);
         }
@@ -1020,7 +1023,7 @@ TEST_F(GsmTest, SwitchIntervalAndModeKeys)
     EXPECT_EQ(image.bytes()[0], 3);
 }
 
-TEST_F(GsmTest, Gsm10PageKeepsBlankEepromTextsAndChecksNothing)
+TEST_F(GsmTest, Gsm10PageKeepsBlankEepromTextsAndDropsBlanksAroundANumber)
 {
     Gsm10 c;
     Image blank(kImageSize, 0xFF);
@@ -1030,16 +1033,35 @@ TEST_F(GsmTest, Gsm10PageKeepsBlankEepromTextsAndChecksNothing)
     EXPECT_TRUE(c.save(blank));
     EXPECT_EQ(blank.copy(), normalised);
 
+    // A leading blank is dropped: written, shown after the save and after the next load as "123".
     Image fresh;
     ASSERT_TRUE(c.load(fresh));
     EXPECT_EQ(c.ctrl->Page().Phone(3).Edit()->text(), "");
     c.ctrl->Page().Phone(1).Edit()->setText(" 123");
     EXPECT_TRUE(c.save(fresh));
     EXPECT_EQ(fresh.slice(256, 16), Bytes(16, 0x20));
-    EXPECT_EQ(fresh.slice(272, 5), (Bytes{' ', '1', '2', '3', ' '}));
+    EXPECT_EQ(fresh.slice(272, 5), (Bytes{'1', '2', '3', ' ', ' '}));
+    EXPECT_EQ(c.ctrl->Page().Phone(1).Edit()->text(), "123");
     ASSERT_TRUE(c.load(fresh));
-    EXPECT_EQ(c.ctrl->Page().Phone(1).Edit()->text(), "");
+    EXPECT_EQ(c.ctrl->Page().Phone(1).Edit()->text(), "123");
     EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// A key pressed with Ctrl or Meta is a command: it types nothing into a field, whatever text its
+// event carries.
+TEST(GsmLineEdit, AKeyWithCtrlOrMetaTypesNothing)
+{
+    tarselsa::test::application();
+    TGsmLineEdit_ edit;
+    edit.SetCharLimit(10);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        SCOPED_TRACE(modifiers.toInt());
+        edit.setText(QStringLiteral("ab"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, modifiers, QStringLiteral("c"));
+        QApplication::sendEvent(&edit, &press);
+        EXPECT_EQ(edit.text(), "ab");
+    }
 }
 
 TEST_F(GsmTest, PagesRenderToPng)

@@ -3,16 +3,23 @@
 #include "hostfixture.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
+#include "platform/registry/registry.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/render.h"
 
 using namespace hosttest;
 using platform::ui::Answer;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -40,6 +47,60 @@ protected:
     }
 
     static QByteArray field(const QByteArray& image, int at, int width) { return image.mid(at, width); }
+
+    // The main frame shown and active, as the user has it.
+    void showFrame()
+    {
+        mainFrame()->show();
+        QApplication::setActiveWindow(mainFrame());
+        flushEvents();
+    }
+
+    // The telephone edit of group `n` (1 to 4) of the 1.0 page.
+    static QLineEdit* phone(int n, TMainFrame_* frame)
+    {
+        auto* sheet = frame->GetFormView()->findChild<platform::ui::PropertySheet*>();
+        QWidget* group = sheet ? sheet->page(0)->findChild<QWidget*>(QStringLiteral("group%1").arg(n)) : nullptr;
+        return group ? group->findChild<QLineEdit*>(QStringLiteral("edit1")) : nullptr;
+    }
+
+    // The edit's page brought forward, a click into the edit, its text selected and replaced by
+    // `text` typed key by key.
+    void typeOver(QLineEdit* e, const QString& text)
+    {
+        auto* sheet = e->window()->findChild<platform::ui::PropertySheet*>();
+        for (int i = 0; i < sheet->pageCount(); ++i)
+            if (sheet->page(i)->isAncestorOf(e))
+                sheet->setActivePage(i);
+        flushEvents();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+        ASSERT_EQ(e->text(), text);
+    }
+
+    // A copy of the saved file opened in a window of its own (the saved file itself is the document's).
+    TMainFrame_* reopen(const QString& device, const QString& file)
+    {
+        const QString copy = path(QStringLiteral("reopened.") + QFileInfo(file).suffix());
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            return nullptr;
+        chooseDevice(device);
+        TTarselSADoc_* doc = app->OpenDocumentFile(copy);
+        return doc ? doc->GetFrame() : nullptr;
+    }
+
+    // The clipboard pasted over the edit's text with Ctrl+V.
+    void pasteOver(QLineEdit* e, const QString& text)
+    {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(3, e->height() / 2));
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(e->text(), text);
+    }
 };
 
 TEST_F(GsmInHost, TwoSimTransmitterNewSaveAndReopen)
@@ -223,6 +284,134 @@ TEST_F(GsmInHost, Gsm10NewSaveAndReopen)
     EXPECT_TRUE(listed.contains(kGsm10));
     EXPECT_FALSE(listed.contains(kGsm30));
     EXPECT_EQ(edit(0, "edit1")->text(), "84951112233");
+}
+
+// A 1.0 telephone typed or pasted so that it would not come back as shown ("8 900 1234567" comes
+// back as "8", a NUL cuts the number) fails the .dmp and .tsl saves and the writes with a message
+// naming the field; no file is written. Blanks around a number are dropped: the edit shows the
+// number as written, and the reopened files show what the page showed.
+TEST_F(GsmInHost, Gsm10TelephoneThatWouldNotComeBackIsRefusedNamingItsField)
+{
+    startedApp(kGsm10);
+    showFrame();
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    const auto phone = [doc](int n, TMainFrame_* frame = nullptr) {
+        return GsmInHost::phone(n, frame ? frame : doc->GetFrame());
+    };
+    ASSERT_NE(phone(4), nullptr);
+    typeOver(phone(1), "84951112233");
+    const QString dump = path("kept.dmp");
+    const QString set = path("kept.tsl");
+    ASSERT_TRUE(doc->DoSave(dump));
+    ASSERT_TRUE(doc->DoSave(set));
+    const QByteArray keptDump = readFile(dump);
+    const QByteArray keptSet = readFile(set);
+    const auto refusedEverywhere = [&](const QString& message, QLineEdit* e) {
+        SCOPED_TRACE(message.toStdString());
+        for (const QString& file : {dump, set, path("new.dmp"), path("new.tsl")}) {
+            boxes->expect(Answer::Ok, message);
+            EXPECT_FALSE(doc->DoSave(file));
+            ASSERT_FALSE(boxes->boxes().empty());
+            EXPECT_EQ(boxes->boxes().back().caption, "Pindrel GSM 1.0");
+            EXPECT_EQ(QApplication::focusWidget(), e);
+        }
+        EXPECT_EQ(readFile(dump), keptDump);
+        EXPECT_EQ(readFile(set), keptSet);
+        EXPECT_FALSE(QFileInfo::exists(path("new.dmp")));
+        EXPECT_FALSE(QFileInfo::exists(path("new.tsl")));
+        for (const int mode : {1, 0}) {
+            boxes->expect(Answer::Ok, message);  // before the port is asked for
+            EXPECT_FALSE(doc->WriteMemoryMap(mode));
+        }
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    };
+
+    typeOver(phone(1), "8 900 1234567");
+    refusedEverywhere(QStringLiteral("Поле \"Телефон 1\" не может содержать пробелы внутри номера."), phone(1));
+    EXPECT_TRUE(platform::ui::renderToTestOutput(doc->GetFrame(), QStringLiteral("gsm10-inner-blank-refused.png")));
+    typeOver(phone(1), "89001234567");
+    pasteOver(phone(2), QStringLiteral("123") + QChar(0) + QStringLiteral("45"));
+    refusedEverywhere(QStringLiteral("Поле \"Телефон 2\" содержит управляющий символ U+0000."), phone(2));
+    typeOver(phone(2), "12345");
+
+    // Blanks around a number: dropped, and the edit shows what was written, after each save.
+    for (const QString& file : {dump, set}) {
+        SCOPED_TRACE(file.toStdString());
+        typeOver(phone(3), " 123");
+        typeOver(phone(4), "+7(495)12 ");
+        ASSERT_TRUE(doc->DoSave(file));
+        const QStringList shown = {phone(1)->text(), phone(2)->text(), phone(3)->text(), phone(4)->text()};
+        EXPECT_EQ(shown, (QStringList{"89001234567", "12345", "123", "+7(495)12"}));
+        EXPECT_FALSE(doc->IsModified());
+        TMainFrame_* frame = reopen(kGsm10, file);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ((QStringList{phone(1, frame)->text(), phone(2, frame)->text(), phone(3, frame)->text(),
+                               phone(4, frame)->text()}),
+                  shown);
+        frame->GetDocument()->OnCloseDocument();
+        flushEvents();
+    }
+    EXPECT_EQ(field(readFile(dump), 288, 16), QByteArray("123             "));
+    EXPECT_TRUE(readFile(set).contains("PhoneNumber3=123\r\n"));
+    EXPECT_TRUE(readFile(set).contains("PhoneNumber4=+7(495)12\r\n"));
+}
+
+// Text fields are written without leading and trailing white space; after the .dmp or .tsl save
+// and after the image is formed for a write, the edits show the texts as written, and the reopened
+// files show what the page showed.
+TEST_F(GsmInHost, TextsShowWhatWasWrittenAfterASave)
+{
+    startedApp(kGsm30);
+    showFrame();
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    struct Typed {
+        int sim;
+        const char* id;
+        QString text, written;
+    };
+    const Typed typed[] = {
+        {0, "302", " internet ", "internet"}, {0, "304", "a b ", "a b"},       {0, "306", "   ", ""},
+        {0, "318", " 10.1.1.1", "10.1.1.1"},  {0, "342", " +74951234567 ", "+74951234567"},
+        {1, "302", "apn.two  ", "apn.two"},   {1, "318", "host two ", "host two"}, {1, "344", "  *100#", "*100#"},
+    };
+    ASSERT_TRUE(platform::reg::Registry::instance().setString(
+        platform::reg::Hive::CurrentUser, "Software\\Brondal\\TarselSA\\Ports", "COM5", "/nonexistent/tty"));
+    app->SetSerialPort(5);
+    const QString dump = path("texts.dmp");
+    const QString set = path("texts.tsl");
+    for (const QString& command : {dump, set, QStringLiteral("write")}) {
+        SCOPED_TRACE(command.toStdString());
+        for (const Typed& t : typed)
+            typeOver(edit(t.sim, t.id, doc->GetFrame()), t.text);
+        if (command == "write") {
+            // The image is formed, then the port cannot be opened.
+            boxes->expect(Answer::Ok);
+            EXPECT_FALSE(doc->WriteMemoryMap(1));
+            EXPECT_EQ(boxes->pendingAnswers(), 0u);
+        } else {
+            ASSERT_TRUE(doc->DoSave(command));
+        }
+        for (const Typed& t : typed)
+            EXPECT_EQ(edit(t.sim, t.id, doc->GetFrame())->text(), t.written) << "SIM" << t.sim + 1 << " " << t.id;
+        if (command == "write") {
+            const QByteArray image(reinterpret_cast<const char*>(doc->GetImage().GetBytes()), 512);
+            EXPECT_EQ(field(image, 96, 9), QByteArray("internet\0", 9));
+            EXPECT_EQ(field(image, 128, 4), QByteArray("a b\0", 4));
+            EXPECT_EQ(field(image, 256 + 32, 16), QByteArray("*100#           "));
+            continue;
+        }
+        TMainFrame_* frame = reopen(kGsm30, command);
+        ASSERT_NE(frame, nullptr);
+        for (const Typed& t : typed)
+            EXPECT_EQ(edit(t.sim, t.id, frame)->text(), t.written) << "SIM" << t.sim + 1 << " " << t.id;
+        frame->GetDocument()->OnCloseDocument();
+        flushEvents();
+    }
+    EXPECT_TRUE(readFile(set).contains("GprsLogin=a b\r\n"));
+    EXPECT_TRUE(readFile(set).contains("GprsPassword=\r\n"));
+    EXPECT_EQ(field(readFile(dump), 160, 9), QByteArray("10.1.1.1\0", 9));
 }
 
 }  // namespace

@@ -487,6 +487,19 @@ TEST(GsmChecks, GroupCheckSequences)
          Expect{F::SendRetry, 3, {}}},
         {"retries 200, gprs off", Group::Gprs, M::Gsm30, S1, 1, set(F::SendRetry, 200), {}, F::Count,
          Expect{F::SendRetry, 3, {}}},
+        // Accepted, a group shows its texts as written: without leading and trailing white space.
+        {"apn with blanks around: shown as written", Group::Gprs, M::Gsm30, S1, 3, text(F::Apn, " a b "), {}, F::Count,
+         Expect{F::Apn, {}, "a b"}},
+        {"login of blanks: shown empty", Group::Gprs, M::Gsm12, S1, 3, text(F::Login, "   "), {}, F::Count,
+         Expect{F::Login, {}, ""}},
+        {"disabled host with blanks around: shown as written", Group::Gprs, M::Gsm20, S2, 1,
+         text(F::ServerHost, "\thost "), {}, F::Count, Expect{F::ServerHost, {}, "host"}},
+        {"refused, a group leaves its texts as typed", Group::Gprs, M::Gsm30, S1, 3,
+         [](auto& v) {
+             v.Text(F::Apn) = " a b ";
+             v.Number(F::SendRetry) = 0;
+         },
+         "Количество попыток передачи должно быть больше 0.", F::SendRetry, Expect{F::Apn, {}, " a b "}},
 
         // Voice.
         {"no telephone", Group::Voice, M::Gsm30, S1, 1, noPhones, "Должен быть задан хотя бы один номер телефона.",
@@ -519,7 +532,8 @@ TEST(GsmChecks, GroupCheckSequences)
          "Поле \"Телефон 2\" может содержать только цифры и знаки \"+\", \"*\", \"#\".", F::Phone2},
         {"telephone with a bracket", Group::Voice, M::Gsm20, S1, 1, text(F::Phone3, "+7(495)"),
          "Поле \"Телефон 3\" может содержать только цифры и знаки \"+\", \"*\", \"#\".", F::Phone3},
-        {"telephone with blanks around", Group::Voice, M::Gsm20, S1, 1, text(F::Phone4, "  *123#  "), {}},
+        {"telephone with blanks around: shown as written", Group::Voice, M::Gsm20, S1, 1, text(F::Phone4, "  *123#  "),
+         {}, F::Count, Expect{F::Phone4, {}, "*123#"}},
         {"telephone with inner blanks, voice off", Group::Voice, M::Gsm20, S1, 2, text(F::Phone4, "1 2"), {}},
         {"telephone of 17 digits", Group::Voice, M::Gsm11, S1, 3, text(F::Phone1, QString(17, u'1')),
          "Длина поля \"Телефон 1\" не должна превышать 16 символов.", F::Phone1},
@@ -530,14 +544,14 @@ TEST(GsmChecks, GroupCheckSequences)
         {"1.0 telephones of 16 characters", Group::Phones10, M::Gsm10, S1, 0,
          [](auto& v) {
              v.Text(F::Phone1) = "1234567890123456";
-             v.Text(F::Phone2) = "+7 (495) 1234567";
+             v.Text(F::Phone2) = "+7(495)123-45-67";
              v.Text(F::Phone4) = QString(16, QChar(0x044F));
          },
          {}},
         {"1.0 telephone 3 of 17 digits", Group::Phones10, M::Gsm10, S1, 0, text(F::Phone3, "12345678901234567"),
          "Длина поля \"Телефон 3\" не должна превышать 16 символов.", F::Phone3},
-        {"1.0 telephone 1 with a leading blank", Group::Phones10, M::Gsm10, S1, 0, text(F::Phone1, " 1234567890123456"),
-         "Длина поля \"Телефон 1\" не должна превышать 16 символов.", F::Phone1},
+        {"1.0 telephone 1 with a leading blank: fits without it", Group::Phones10, M::Gsm10, S1, 0,
+         text(F::Phone1, " 1234567890123456"), {}, F::Count, Expect{F::Phone1, {}, "1234567890123456"}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -558,6 +572,71 @@ TEST(GsmChecks, GroupCheckSequences)
         }
         if (c.after && c.after->text) {
             EXPECT_EQ(values.Text(c.after->field), *c.after->text);
+        }
+    }
+}
+
+// A 1.0 telephone is written without leading and trailing white space and refused when it would not
+// come back as shown; what passes is read back from its 16 bytes exactly as the edit shows it.
+TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
+{
+    const QString blank = QStringLiteral("Поле \"Телефон 2\" не может содержать пробелы внутри номера.");
+    const auto control = [](const char* character) {
+        return QStringLiteral("Поле \"Телефон 2\" содержит управляющий символ %1.").arg(QLatin1String(character));
+    };
+    const QString nul(QChar(0));
+    struct Case {
+        const char* name;
+        QString typed;
+        QString message;  // empty: accepted
+        QString shown;    // accepted: the text written and shown after the save
+        bool image = true, set = true;  // the saves the case is for
+    };
+    const Case cases[] = {
+        {"three groups of digits", "8 900 1234567", blank},
+        {"leading blank dropped", " 123", {}, "123"},
+        {"trailing blanks dropped", "123  ", {}, "123"},
+        {"blanks only", "   ", {}, ""},
+        {"white space around dropped", "\t123\n", {}, "123"},
+        {"NUL inside", "12" + nul + "34", control("U+0000")},
+        {"NUL at the end", "123" + nul, control("U+0000")},
+        {"NUL first", nul + "123", control("U+0000")},
+        {"tab inside", "1\t2", control("U+0009")},
+        {"line feed inside", "1\n2", control("U+000A")},
+        {"the first fault is named", "1 2\t3", blank},
+        {"no byte in the code page comes first", "1 Ә",
+         QStringLiteral("Поле \"Телефон 2\" содержит символ U+04D8, которого нет в кодировке Windows-1251.")},
+        {"any other character", "+7(495)123-45-67", {}, "+7(495)123-45-67"},
+        {"no-break space inside", QStringLiteral("8\u00A0900"), {}, QStringLiteral("8\u00A0900")},
+        {"a blank EEPROM", QString(16, QChar(0x044F)), {}, QString(16, QChar(0x044F))},
+        {"17 digits: too long for the image", QString(17, u'1'),
+         QStringLiteral("Длина поля \"Телефон 2\" не должна превышать 16 символов."), {}, true, false},
+        {"17 digits: a set holds them", QString(17, u'1'), {}, QString(17, u'1'), false, true},
+    };
+    for (const Case& c : cases) {
+        for (const ESaveTo_ to : {ESaveTo_::Image, ESaveTo_::ParamSet}) {
+            if (!(to == ESaveTo_::Image ? c.image : c.set))
+                continue;
+            SCOPED_TRACE(testing::Message() << c.name << (to == ESaveTo_::Image ? " (image)" : " (set)"));
+            TGsmSimValues_ values;
+            values.Text(F::Phone1) = "84951112233";
+            values.Text(F::Phone2) = c.typed;
+            const TGsmCheckResult_ r = CheckGsm10Phones(values, to);
+            EXPECT_EQ(r.message, c.message);
+            EXPECT_EQ(r.accepted, c.message.isEmpty());
+            if (!r.accepted) {
+                EXPECT_EQ(r.focus, F::Phone2);
+                EXPECT_EQ(values.Text(F::Phone2), c.typed) << "a refused text stays as typed";
+                continue;
+            }
+            EXPECT_EQ(values.Text(F::Phone2), c.shown);
+            EXPECT_EQ(r.corrected[Index(F::Phone2)], c.shown != c.typed);
+            EXPECT_FALSE(r.corrected[Index(F::Phone1)]);
+            if (to == ESaveTo_::Image) {
+                Bytes field(kPhoneWidth, 0xFF);
+                WriteText(field, values.Text(F::Phone2), false);
+                EXPECT_EQ(ShowFieldText(ReadText(field), false, kPhoneWidth), c.shown);
+            }
         }
     }
 }

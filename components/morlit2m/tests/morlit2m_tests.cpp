@@ -608,21 +608,31 @@ TEST_F(Morlit2M, AddAndCopyDialogs)
 }
 
 // The key dialogs' key edit takes a valid key by Ctrl+V as every masked edit does: as its sixteen
-// digits or as an edit shows it (pairs of digits and blanks), at the caret or over the whole text.
+// digits, as an edit shows it (pairs of digits and blanks) or in pairs between ':' or '-', at the
+// caret or over the whole text.
 TEST_F(Morlit2M, KeyDialogsKeyEditTakesAPastedKey)
 {
     Image image;
     image.data()[66] = 0x80;
     putKey(image.data(), 0, kKeyA);  // the add dialog starts on key 1, area 1
     ASSERT_TRUE(load(image));
-    QString spaced;
-    for (int i = 0; i < kKeyB.size(); i += 2)
-        spaced += (i ? QStringLiteral(" ") : QString()) + kKeyB.mid(i, 2);
+    const auto inPairs = [](QChar separator) {
+        QString text;
+        for (int i = 0; i < kKeyB.size(); i += 2)
+            text += (i ? QString(separator) : QString()) + kKeyB.mid(i, 2);
+        return text;
+    };
+    const QString spaced = inPairs(QLatin1Char(' '));
     struct Case {
         QString clip;
         bool wholeText;
     };
-    const Case cases[] = {{kKeyB, false}, {kKeyB.toLower(), true}, {spaced, false}, {spaced, true}};
+    const Case cases[] = {{kKeyB, false},
+                          {kKeyB.toLower(), true},
+                          {spaced, false},
+                          {spaced, true},
+                          {inPairs(QLatin1Char(':')), false},
+                          {inPairs(QLatin1Char('-')).toLower(), true}};
     auto* list = areas().KeyList(1);
     TMorlit2MTouchMemoryKeysHEXCode_ keys(image.data() + 10);
     for (const Case& c : cases) {
@@ -857,7 +867,8 @@ TEST_F(Morlit2M, TheKeyReadsQuestionIsNotCoveredByItsProgressWindow)
 
 // A right click on a key and a command of the real menu, with the list holding the focus: the popup
 // takes the focus while it is open, and the command still acts on the key that was clicked.
-TEST_F(Morlit2M, KeyListMenuActsOnTheClickedKey)
+class Morlit2MOnDisplay : public Morlit2M {};
+TEST_F(Morlit2MOnDisplay, KeyListMenuActsOnTheClickedKey)
 {
     Image image;
     image.data()[66] = 0x80;  // two areas, so "Копировать" is offered

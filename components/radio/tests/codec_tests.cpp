@@ -154,6 +154,39 @@ TEST(PindrelVCode, StepSetsAndTheirCommonStep)
     EXPECT_EQ(ErrorOf([] { CommonStep(sb12500 | sb6250, sb5000); }), kVIncompatible);
 }
 
+// The entries an opened image is shown in: numbers where they write its bytes again, HEX digits
+// for a code off the numeric entry's steps or on a step the numbers would not choose.
+TEST(PindrelVCode, HEXEntriesKeepTheImagesCodes)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;  // 0..5, 7, 12..13
+        std::array<bool, 2> hex;
+    };
+    const Case cases[] = {
+        {"default", {0x01, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, {false, false}},
+        {"135 053 125 Hz", {0x12, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, {true, false}},
+        {"175 953 125 Hz second", {0x01, 0x46, 0x25, 0x12, 0xDF, 0x26, 16, 0xD4, 0x30}, {false, true}},
+        {"both off the steps", {0x12, 0x46, 0x25, 0x12, 0xDF, 0x26, 16, 0xD4, 0x30}, {true, true}},
+        {"12.5 kHz pair on the 5 kHz step", {0x01, 0x2F, 0x2D, 0x01, 0x30, 0x31, 40, 0x88, 0x13}, {true, false}},
+        {"6.25 kHz pair", {0x05, 0x8C, 0x2A, 0x09, 0x8C, 0x2A, 32, 0x6A, 0x18}, {false, false}},
+        // 135 006 250 Hz is on the 6.25 kHz step only: the 12.5 kHz step of the image needs a text.
+        {"6.25 kHz frequency on the 12.5 kHz step", {0x03, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, {true, false}},
+        {"first unreadable, second off the steps", {0x00, 0x46, 0x25, 0x12, 0xDF, 0x26, 16, 0xD4, 0x30}, {false, true}},
+        {"first unreadable, second on the steps", {0x00, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0xD4, 0x30}, {false, false}},
+        {"no step", {0x12, 0x46, 0x25, 0x01, 0xE0, 0x26, 16, 0x6A, 0x18}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        auto image = radio::kPindrelVDefaultImage;
+        const std::size_t at[] = {0, 1, 2, 3, 4, 5, 7, 12, 13};
+        for (std::size_t i = 0; i < c.bytes.size(); ++i)
+            image[at[i]] = c.bytes[i];
+        const auto before = image;
+        EXPECT_EQ(TPindrelVFrequenciesHEXCode_(image.data()).HEXEntriesOfImage(), c.hex) << c.what;
+        EXPECT_EQ(image, before) << c.what;
+    }
+}
+
 TEST(PindrelVCode, CorrectionClampsThenTakesTheNearerGrid)
 {
     const struct {

@@ -1,9 +1,15 @@
 #pragma once
-// The host's image for the module tests: a byte array owned by the test and shared with the control.
+// The host's image for the module tests: a byte array owned by the test and shared with the control;
+// and the control's calls as the host makes them, each giving the control's answer.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "interfaces/devicecomponent.h"
+#include "interfaces/paramvault.h"
 #include "platform/com.h"
 
 namespace radiotest {
@@ -27,5 +33,31 @@ public:
 private:
     platform::com::SafeArray* m_array = nullptr;
 };
+
+inline bool call(platform::com::IDispatch* c, platform::com::DISPID id, std::vector<platform::com::Variant> args)
+{
+    platform::com::Variant result;
+    EXPECT_EQ(platform::com::dispatchCall(c, id, platform::com::DISPATCH_METHOD, std::move(args), &result),
+              platform::com::S_OK);
+    return result.boolVal() == platform::com::VARIANT_TRUE;
+}
+inline bool load(platform::com::IDispatch* c, const Image& image)
+{
+    return call(c, DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()});
+}
+inline bool save(platform::com::IDispatch* c, const Image& image, EDestination_ d = dstFile)
+{
+    return call(c, DISPID_DeviceComponent_SaveToMemoryMap, {image.variant(), platform::com::Variant(std::uint8_t(d))});
+}
+inline bool loadSet(platform::com::IDispatch* c, IParamVault_* set)
+{
+    return call(c, DISPID_DeviceComponent_LoadFromParamVault,
+                {platform::com::Variant(static_cast<platform::com::IUnknown*>(set))});
+}
+inline bool saveSet(platform::com::IDispatch* c, IParamVault_* set)
+{
+    return call(c, DISPID_DeviceComponent_SaveToParamVault,
+                {platform::com::Variant(static_cast<platform::com::IUnknown*>(set))});
+}
 
 }  // namespace radiotest

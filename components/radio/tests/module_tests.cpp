@@ -51,6 +51,10 @@ QString text(std::u16string_view s)
 }
 
 using radiotest::Image;
+using radiotest::load;
+using radiotest::loadSet;
+using radiotest::save;
+using radiotest::saveSet;
 
 // Stands for the host's form view: counts the modification notices.
 class Host : public QWidget, public platform::ui::MessageHandler {
@@ -81,29 +85,6 @@ protected:
         if (c)
             c.as<IControlWidget_>()->SetParentWidget(&host);
         return c;
-    }
-
-    static bool call(IDispatch* c, DISPID id, std::vector<Variant> args)
-    {
-        Variant result;
-        EXPECT_EQ(dispatchCall(c, id, DISPATCH_METHOD, std::move(args), &result), S_OK);
-        return result.boolVal() == VARIANT_TRUE;
-    }
-    static bool load(IDispatch* c, const Image& image)
-    {
-        return call(c, DISPID_DeviceComponent_LoadFromMemoryMap, {image.variant()});
-    }
-    static bool save(IDispatch* c, const Image& image, EDestination_ d = dstFile)
-    {
-        return call(c, DISPID_DeviceComponent_SaveToMemoryMap, {image.variant(), Variant(std::uint8_t(d))});
-    }
-    static bool saveSet(IDispatch* c, IParamVault_* set)
-    {
-        return call(c, DISPID_DeviceComponent_SaveToParamVault, {Variant(static_cast<IUnknown*>(set))});
-    }
-    static bool loadSet(IDispatch* c, IParamVault_* set)
-    {
-        return call(c, DISPID_DeviceComponent_LoadFromParamVault, {Variant(static_cast<IUnknown*>(set))});
     }
 
     ComPtr<IParamVault_> paramVault()

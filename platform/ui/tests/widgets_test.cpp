@@ -3,6 +3,7 @@
 #include "platform/ui/digitedit.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/groupbox.h"
+#include "platform/ui/lineedit.h"
 #include "platform/ui/messageboxrecorder.h"
 #include "platform/ui/wrapcheckbox.h"
 #include "testapp.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,28 @@ TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
     // A text the program set with non-digits stays editable.
     EXPECT_EQ(pasteInto(QStringLiteral("ab"), 2, QStringLiteral("1")), QStringLiteral("ab1"));
     EXPECT_EQ(recorder.beeps(), 2);
+}
+
+// A key pressed with Ctrl or Meta is a command: it types nothing, whatever text its event carries,
+// in a digit edit as in any line edit of the program; without them the same key types.
+TEST(UiDigitEdit, AKeyWithCtrlOrMetaTypesNothing)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit digits(8);
+    LineEdit line;
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(&digits), static_cast<QLineEdit*>(&line)}) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier,
+              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
+            SCOPED_TRACE(testing::Message() << edit->metaObject()->className() << " " << modifiers.toInt());
+            edit->setText(QStringLiteral("12"));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_5, modifiers, QStringLiteral("5"));
+            QApplication::sendEvent(edit, &press);
+            EXPECT_EQ(edit->text(), modifiers == Qt::NoModifier ? QStringLiteral("125") : QStringLiteral("12"));
+        }
+    }
+    EXPECT_EQ(recorder.beeps(), 0);
 }
 
 TEST(UiGroupBox, RoutesEveryChangeNoticeAndTellsTheUsersFromTheProgramsChanges)
