@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeView>
 
@@ -145,14 +146,20 @@ private:
     // take their texts' width, and so do the name and type columns where the list has room for
     // them; where it has not, the type gives way first and the name keeps at least half of what is
     // left. Width to spare goes to the name column. The columns are fitted again when the list's
-    // rows or width change; the user may still drag them.
+    // rows or width change, except those the user dragged, which keep their widths.
     void keepColumnsReadable()
     {
         m_list = findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!m_list || !m_list->model())
             return;
-        m_list->header()->setStretchLastSection(false);
-        m_list->header()->setSectionResizeMode(QHeaderView::Interactive);
+        QHeaderView* header = m_list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+            if (m_dragging && !m_fitting && column <= kDateColumn)
+                m_dragged[column] = size;
+        });
         m_fit.setSingleShot(true);
         m_fit.setInterval(0);
         connect(&m_fit, &QTimer::timeout, this, [this] { fitColumns(); });
@@ -168,6 +175,13 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A section resized between a press and a release on the header is the user's.
+        if (m_list && watched == m_list->header()->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+                m_dragging = true;
+            else if (event->type() == QEvent::MouseButtonRelease)
+                m_dragging = false;
+        }
         if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize) {
             const auto* resize = static_cast<QResizeEvent*>(event);
             if (resize->size().width() != resize->oldSize().width())
@@ -181,11 +195,15 @@ private:
         QHeaderView* header = m_list->header();
         if (header->count() <= kDateColumn)
             return;
+        const QScopedValueRollback fitting(m_fitting, true);
         int wanted[kDateColumn + 1] = {};
         for (int column = 0; column <= kDateColumn; ++column) {
             if (header->isSectionHidden(column))
                 continue;
-            m_list->resizeColumnToContents(column);
+            if (m_dragged[column] > 0)
+                header->resizeSection(column, m_dragged[column]);
+            else
+                m_list->resizeColumnToContents(column);
             wanted[column] = header->sectionSize(column);
         }
         const int least = header->minimumSectionSize();
@@ -197,8 +215,9 @@ private:
             name = std::max(least, std::min(name, std::max(rest - type, rest / 2)));
             type = std::max(least, std::min(type, rest - name));
         }
-        header->resizeSection(kNameColumn, name);
-        if (!header->isSectionHidden(kTypeColumn))
+        if (m_dragged[kNameColumn] == 0)
+            header->resizeSection(kNameColumn, name);
+        if (m_dragged[kTypeColumn] == 0 && !header->isSectionHidden(kTypeColumn))
             header->resizeSection(kTypeColumn, type);
     }
 
@@ -208,6 +227,9 @@ private:
     const TTarselSADocManager_::TFileNameRequest_& m_request;
     QTreeView* m_list = nullptr;
     QTimer m_fit;
+    bool m_dragging = false;               // a mouse button is down on the header
+    bool m_fitting = false;
+    int m_dragged[kDateColumn + 1] = {};  // the widths the user gave columns; 0: none
 };
 
 }  // namespace

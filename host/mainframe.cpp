@@ -1,5 +1,7 @@
 #include "host/mainframe.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -384,12 +386,12 @@ TMainFrame_::TMainFrame_(std::unique_ptr<TTarselSADoc_> doc) : m_doc(std::move(d
     m_splitter->addWidget(m_notes);
     // The form pane opens at its stored size; the notes pane takes what is left. When the frame
     // is smaller, the notes pane gives up height first, down to a few lines, then the form pane;
-    // the notes pane always keeps a line.
+    // the notes pane always keeps a line. The stored height is kept whatever the frame's: a frame
+    // closed small gives the form its height back when it grows.
     const int viewWidth = GetProfileInt(kSettings, "InitialTarselSAViewWidth", TTarselSAView_::ControlWidth);
     const int viewHeight = GetProfileInt(kSettings, "InitialTarselSAViewHeight", TTarselSAView_::ControlHeight);
     m_viewSize = QSize(viewWidth > 0 ? std::min(viewWidth, MaxWidth) : TTarselSAView_::ControlWidth,
-                       std::clamp(viewHeight > 0 ? viewHeight : TTarselSAView_::ControlHeight, 1,
-                                  FrameSizeOnScreen(stored, QRect()).height()));
+                       viewHeight > 0 ? std::min(viewHeight, QWIDGETSIZE_MAX) : TTarselSAView_::ControlHeight);
     const int notesFrame = 2 * m_notes->frameWidth() + 4;
     m_notes->setMinimumHeight(m_notes->fontMetrics().lineSpacing() + notesFrame);
     m_splitter->SetUpperPaneHeight(m_viewSize.height(),
@@ -654,6 +656,52 @@ void TMainFrame_::CreateMenus()
     help->addSeparator();
     help->addAction(Action(ID_APP_ABOUT));
     UpdateRecentFilesMenu();
+
+    for (const QAction* menu : menuBar()->actions())
+        AddMenuKeys(menu->menu());
+    // The focus widget is asked about a key before the frame's commands are; this filter answers first.
+    qApp->installEventFilter(this);
+}
+
+// The keys of the menu's items: their shortcuts and the key their text shows after a tab.
+void TMainFrame_::AddMenuKeys(const QMenu* menu)
+{
+    if (!menu)
+        return;
+    for (const QAction* a : menu->actions()) {
+        AddMenuKeys(a->menu());
+        for (const QKeySequence& key : a->shortcuts())
+            m_menuKeys.push_back(key);
+        if (const qsizetype tab = a->text().indexOf(u'\t'); tab >= 0)
+            m_menuKeys.push_back(QKeySequence(a->text().mid(tab + 1), QKeySequence::PortableText));
+    }
+}
+
+QAction* TMainFrame_::MenuCommandForKey(const QKeyEvent* event) const
+{
+    for (const auto editing : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+                               QKeySequence::Paste, QKeySequence::SelectAll})
+        if (event->matches(editing))
+            return nullptr;
+    const QKeySequence key(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+    if (std::find(m_menuKeys.begin(), m_menuKeys.end(), key) == m_menuKeys.end())
+        return nullptr;
+    for (const auto& [id, action] : m_actions)
+        if (action->isEnabled() && action->shortcuts().contains(key))
+            return action;
+    return nullptr;
+}
+
+bool TMainFrame_::eventFilter(QObject* watched, QEvent* event)
+{
+    // Left unaccepted, the key goes on to the frame's shortcuts instead of to the widget (a line
+    // edit under the X11 key theme takes Ctrl+E for "end of line").
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this && MenuCommandForKey(static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainFrame_::UpdateRecentFilesMenu()

@@ -1,5 +1,6 @@
 #pragma once
 // The top-level frame of a document, its splitter and the notes view.
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include "platform/ui/windowmessage.h"
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -93,6 +95,9 @@ public:
     // Initial update of the views; false when the control could not be created.
     bool InitialUpdateFrame();
     QAction* Action(int id) const;
+    // The enabled command whose key, shown in the menus, `event` is; null for any other key and for
+    // the keys a text field edits with (undo, redo, cut, copy, paste, select all).
+    QAction* MenuCommandForKey(const QKeyEvent* event) const;
     // The menu that lists the recent files (the file menu, at its end).
     QMenu* RecentFilesMenu() const { return m_recentMenu; }
     QString PaneText(int pane) const;
@@ -111,6 +116,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // A menu key pressed anywhere in the frame runs its command, even where the focus widget
+    // would take the key for itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -118,6 +126,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void AddMenuKeys(const QMenu* menu);
     void CreateToolBar();
     void CreateStatusBar();
     void UpdateRecentFilesMenu();
@@ -138,6 +147,7 @@ private:
     QSize m_viewSize;  // the form pane's size at opening (its height when the frame has room)
     QPointer<THelpMode_> m_helpMode;
     std::map<int, QAction*> m_actions;
+    std::vector<QKeySequence> m_menuKeys;  // the keys the menus show
     bool m_closing = false;
     bool m_skipPrompt = false;
     bool m_fitPending = true;  // not yet fitted with the window system's frame around it

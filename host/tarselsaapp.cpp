@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 #include "host/mainframe.h"
 #include "host/resource.h"
 #include "host/selectdevicedlg.h"
@@ -17,6 +19,7 @@
 #include "host/startdlg.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/help.h"
@@ -150,9 +153,17 @@ bool TTarselSAApp_::InitInstance()
     if (m_cmdInfo.command == TCommandLineInfo_::AppUnregister || m_cmdInfo.command == TCommandLineInfo_::AppRegister) {
         const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                              : QFileInfo(m_arguments.value(0)).absoluteFilePath();
-        const HRESULT hr = m_cmdInfo.command == TCommandLineInfo_::AppRegister ? CTarselSAModule::RegisterServer(program)
-                                                                               : CTarselSAModule::UnregisterServer();
+        const bool registering = m_cmdInfo.command == TCommandLineInfo_::AppRegister;
+        auto& registry = platform::reg::Registry::instance();
+        registry.clearWriteFailure();
+        const HRESULT hr = registering ? CTarselSAModule::RegisterServer(program) : CTarselSAModule::UnregisterServer();
         m_exitCode = SUCCEEDED(hr) ? 0 : 1;
+        if (FAILED(hr)) {
+            // The steps done are undone after a refused write; that refusal says why.
+            const std::string why = !registry.writeFailure().empty() ? registry.writeFailure() : registry.lastError();
+            std::fprintf(stderr, "TarselSA: %s failed (0x%08X)%s%s\n", registering ? "/RegServer" : "/UnregServer",
+                         unsigned(hr), why.empty() ? "" : ": ", platform::reg::escapeControls(why).c_str());
+        }
         return false;
     }
 

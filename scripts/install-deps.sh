@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n             # Russian texts of Qt's own dialogs and buttons
   libgtest-dev googletest           # GoogleTest under CTest
   xvfb openbox                      # the X display and window manager of the real-display tests
+  xdotool                           # keys pressed through the X display in those tests
   qt6-gtk-platformtheme             # the GTK desktop theme the file dialog is tested under
 )
 missing=()

@@ -67,6 +67,11 @@ bool CPindrelGsmObjectNumber::FormMemoryMap()
     return true;
 }
 
+bool CPindrelGsmObjectNumber::SaveToParamVault(IParamVault_& set)
+{
+    return gsm::PutParamValue(set, Key(), gsm::TextAsWritten(gsm::EGsmField_::ObjectNumber, text()));
+}
+
 // --- CPindrelGsmCheckBox ---
 
 CPindrelGsmCheckBox::CPindrelGsmCheckBox(TParameterKey_ key) : m_key(key) {}

@@ -23,7 +23,7 @@ public:
     // A stored value becomes the text as it is.
     void LoadFromParamVault(IParamVault_& set);
     // False when the set refuses the text.
-    bool SaveToParamVault(IParamVault_& set);
+    virtual bool SaveToParamVault(IParamVault_& set);
 
     // The text without leading and trailing white space.
     QString GetTrimmedText() const;
@@ -50,6 +50,8 @@ public:
 
     bool RepresentMemoryMap() override;
     bool FormMemoryMap() override;
+    // A number its field holds is saved as the field reads it back ("00a1" as "A1").
+    bool SaveToParamVault(IParamVault_& set) override;
 };
 
 class CPindrelGsmCheckBox : public platform::ui::WrapCheckBox {

@@ -114,10 +114,14 @@ void TGsmFieldGroup_::LoadFromParamVault(IParamVault_& set)
 
 bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
 {
-    // A hidden field the installer cannot mend is corrected as for the image, never refused.
+    // A hidden field the installer cannot mend is corrected as for the image, never refused; a
+    // telephone that would not read back as shown is refused.
     gsm::TGsmSimValues_ values;
     Collect(values);
-    PutCorrected(gsm::CorrectHiddenFields(m_model, values, States()).corrected, values);
+    const gsm::TGsmCheckResult_ checked = gsm::CheckForParamSet(m_model, values, States());
+    PutCorrected(checked.corrected, values);
+    if (!checked.accepted)
+        return Refuse(checked.focus, checked.message);
     bool saved = true;
     ForEachEdit([&](F f, auto* e) {
         if (!saved || e->SaveToParamVault(set))

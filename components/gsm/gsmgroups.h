@@ -27,9 +27,9 @@ public:
     void LinkToMemoryMap(std::span<std::uint8_t> block);
     bool RepresentMemoryMap();
     void LoadFromParamVault(IParamVault_& set);
-    // Every edit's key in row order, hidden fields corrected first as for the image; a value the
-    // set refuses stops the rest: its message is shown and its edit focused, and the answer is false.
-    // Saved, the texts are shown as written.
+    // Every edit's key in row order, hidden fields corrected first as for the image; a telephone that
+    // would not read back as shown, or a value the set refuses, stops the save: its message is shown
+    // and its edit focused, and the answer is false. Saved, the texts are shown as written.
     bool SaveToParamVault(IParamVault_& set);
 
     // The edit of a field of this group (null for a field it does not have).

@@ -123,6 +123,16 @@ QString undiallableMessage(EGsmField_ f)
     return QStringLiteral("Поле \"%1\" может содержать только цифры и знаки \"+\", \"*\", \"#\".").arg(q(Field(f).label));
 }
 
+// A subscriber number as its field reads back: upper case, without leading zeros.
+QString objectNumberAsRead(const QString& text)
+{
+    QString read = text.toUpper();
+    qsizetype zeros = 0;
+    while (zeros < read.size() && read[zeros] == u'0')
+        ++zeros;
+    return read.mid(zeros);
+}
+
 // One check run: refusals stop it at the first, corrections go on.
 class TCheckRun_ {
 public:
@@ -170,13 +180,18 @@ public:
         if (Enabled(f) || m_values.Text(f).trimmed().size() <= Field(f).width)
             return;
         QString cut = AsWritten(f);
-        if (Field(f).encoding == EGsmEncoding_::ObjectNumber) {
-            // Shown as the field reads back: upper case, without leading zeros.
-            cut = cut.toUpper();
-            while (cut.startsWith(u'0'))
-                cut.remove(0, 1);
-        }
+        if (Field(f).encoding == EGsmEncoding_::ObjectNumber)
+            cut = objectNumberAsRead(cut);
         Put(f, cut);
+    }
+
+    // A telephone, dialled or not, has to come back from its field as shown.
+    void ReadsBack(EGsmField_ f)
+    {
+        if (Stopped())
+            return;
+        if (const auto message = PhoneReadBackMessage(f, m_values.Text(f)))
+            Refuse(f, *message);
     }
 
     // A number below `minimum`: enabled, the default goes back and the save stops; disabled, the
@@ -689,7 +704,7 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
     return run.Result();
 }
 
-TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
+TGsmCheckResult_ CheckForParamSet(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
 {
     TCheckRun_ run(values, states);
     if (states.hidden[Index(F::ObjectNumber)]) {
@@ -697,6 +712,8 @@ TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, c
         constexpr EGsmField_ rows[] = {F::ObjectNumber};
         run.Limits(model, rows);
     }
+    for (const EGsmField_ f : kPhones)
+        run.ReadsBack(f);
     return run.Result();
 }
 
@@ -720,10 +737,14 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     if (ModelInfo(model).hasCsd)
         run.AtLeast(F::CsdAckInterval, 1, values.Number(F::CsdAckInterval),
                     u"Интервал ожидания квитанции должно быть больше 0.");
-    // Telephone numbers that can be dialled.
+    // Telephone numbers that can be dialled; one the mode does not dial still comes back as shown.
     for (const EGsmField_ f : phones) {
-        if (run.Stopped() || !run.Enabled(f))
+        if (run.Stopped())
+            break;
+        if (!run.Enabled(f)) {
+            run.ReadsBack(f);
             continue;
+        }
         const QString t = values.Text(f).trimmed();
         const bool dialable = std::all_of(t.begin(), t.end(), [](QChar c) {
             return (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#';
@@ -790,13 +811,22 @@ TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to)
     return r;
 }
 
+QString TextAsWritten(EGsmField_ field, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (Field(field).encoding == EGsmEncoding_::ObjectNumber && trimmed.size() <= Field(field).width &&
+        validSubscriberNumber(trimmed))
+        return objectNumberAsRead(trimmed);
+    return trimmed;
+}
+
 TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmField_> rows)
 {
     TGsmFieldSet_ changed;
     for (const EGsmField_ f : rows) {
         if (!IsText(f))
             continue;
-        const QString written = values.Text(f).trimmed();
+        const QString written = TextAsWritten(f, values.Text(f));
         if (written == values.Text(f))
             continue;
         values.Text(f) = written;

@@ -207,10 +207,14 @@ TGsmFieldStates_ FieldStates(EGsmModel_ model, ESim_ sim, int mode);
 TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& values);
 // The GPRS group, then the field limits of its texts (their code page too) and numbers.
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
-// The corrections CheckGprs makes to the fields hidden on the page (the SIM2 copy of the subscriber
-// number), alone: a save to a parameter set writes them so, as the image gets them. Never refuses.
-TGsmCheckResult_ CorrectHiddenFields(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
-// The voice group, then its telephone numbers, their code page and the number limits.
+// Before a group saves to a parameter set: the corrections CheckGprs makes to the fields hidden on
+// the page (the SIM2 copy of the subscriber number), never refused, so the set gets them as the
+// image does; then each telephone number, its edit enabled or not, has to read back as shown
+// (PhoneReadBackMessage).
+TGsmCheckResult_ CheckForParamSet(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
+// The voice group, then its telephone numbers, their code page and the number limits. A telephone
+// in an edit the mode disabled is not checked as a number to dial, but refused when it would not
+// read back as shown.
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states);
 // The four telephone numbers, in the order of the 1.0 page.
 inline constexpr EGsmField_ kPhones[] = {EGsmField_::Phone1, EGsmField_::Phone2, EGsmField_::Phone3,
@@ -230,8 +234,12 @@ TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to = ESaveTo_
 // edit does not show); none when it comes back whole.
 std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text);
 
-// A group that writes its fields shows its texts as written: each text field of `rows` without
-// leading and trailing white space. Answers the fields whose text changed.
+// A text as it is written and reads back: without leading and trailing white space; a subscriber
+// number that its field holds (1 to FFFF, at most four digits) in upper case, without leading zeros
+// ("00a1" is written "00A1" and reads back "A1").
+QString TextAsWritten(EGsmField_ field, const QString& text);
+// A group that writes its fields shows its texts as written (TextAsWritten). Answers the fields
+// whose text changed.
 TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmField_> rows);
 
 // The message naming the field and the first character of `text` that has no byte in the code

@@ -298,6 +298,35 @@ protected:
         }
         return {};
     }
+
+    // The open command's dialog, opened in the folder of `lastDocument`, in its detail view at
+    // 636 x 412, is given with its list to `work`, then cancelled.
+    // On a window system a resize arrives later: wait for it before measuring.
+    static void resized(QWidget* dialog, const QSize& size)
+    {
+        dialog->resize(size);
+        QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);
+        flushEvents();
+    }
+
+    void inOpenDialogsList(const QString& lastDocument, const std::function<void(QFileDialog*, QTreeView*)>& work)
+    {
+        tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", lastDocument);
+        bool shown = false;
+        dialogs->push([&](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            dialog->setViewMode(QFileDialog::Detail);
+            resized(dialog, QSize(636, 412));
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            work(dialog, view);
+            dialog->reject();
+        });
+        EXPECT_FALSE(app->OnFileOpen());
+        EXPECT_TRUE(shown);
+    }
 };
 
 // Qt's own widget dialog, whatever the desktop offers: the type list, the name edit and the list
@@ -685,7 +714,7 @@ TEST_F(RealFileDialog, FileListSpeaksRussian)
         EXPECT_EQ(listed(dialog, QStringLiteral("UPPER.DMP"), 2), image);
         EXPECT_EQ(listed(dialog, QStringLiteral("1023.tsl"), 2), set);
         // Every column whole in the picture.
-        dialog->resize(900, 480);
+        resized(dialog, QSize(900, 480));
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         for (int column = 1; view && column < view->model()->columnCount(); ++column)
             view->resizeColumnToContents(column);
@@ -704,22 +733,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
     writeFile(path("753.dmp"), QByteArray(753, '1'));
     writeFile(path("1023.dmp"), QByteArray(1023, '1'));
     QDir(m_dir.path()).mkdir(QStringLiteral("sub.dmp"));
-    tarselsa::WriteProfileString(tarselsa::kSettingsUpper, "LastDocumentPath", path("78.dmp"));
-    bool shown = false;
-    dialogs->push([&](QDialog* d) {
-        auto* dialog = qobject_cast<QFileDialog*>(d);
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        dialog->setViewMode(QFileDialog::Detail);
-        // On a window system a resize arrives later: wait for it before measuring.
-        const auto resized = [&](const QSize& size) {
-            dialog->resize(size);
-            QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);
-            flushEvents();
-        };
-        resized(QSize(636, 412));
-        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-        ASSERT_NE(view, nullptr);
+    inOpenDialogsList(path("78.dmp"), [&](QFileDialog* dialog, QTreeView* view) {
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         // Whether all four columns fit at this size in this font; when not, the type column gives way.
         const auto room = [&] {
@@ -761,7 +775,7 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         const int name = header->sectionSize(0), listWidth = view->viewport()->width();
         const int others[] = {header->sectionSize(1), header->sectionSize(2), header->sectionSize(3)};
         const bool roomAtFirst = room();
-        resized(QSize(900, 412));
+        resized(dialog, QSize(900, 412));
         const int wider = view->viewport()->width() - listWidth;
         EXPECT_GT(wider, 200);
         // A type column cut for want of room takes back its width first; the name column the rest.
@@ -776,8 +790,46 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         EXPECT_EQ(header->sectionSize(3), others[2]);
         if (header->sectionSize(2) > others[1])
             EXPECT_EQ(cut().toStdString(), "");
-        dialog->reject();
     });
-    EXPECT_FALSE(app->OnFileOpen());
-    EXPECT_TRUE(shown);
+}
+
+// A column the user drags keeps its width when the list changes after (another folder, another
+// type), and the columns not dragged are fitted as before.
+TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
+{
+    startedApp();
+    writeFile(path("a.dmp"), QByteArray(78, '1'));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+    writeFile(path("sub/a rather longer name of an image.dmp"), QByteArray(2048, '1'));
+    writeFile(path("sub/b.tsl"), "[Params]\n");
+    inOpenDialogsList(path("a.dmp"), [&](QFileDialog* dialog, QTreeView* view) {
+        ASSERT_FALSE(listed(dialog, QStringLiteral("a.dmp"), 0).isEmpty());
+        QTest::qWait(50);
+        QHeaderView* header = view->header();
+        // The name and size columns made wider by their edges in the header.
+        const struct {
+            int column, by;
+        } drags[] = {{0, 90}, {1, 40}};
+        int dragged[2] = {};
+        for (const auto& drag : drags) {
+            const int before = header->sectionSize(drag.column);
+            const QPoint edge(header->sectionViewportPosition(drag.column) + before - 1, header->height() / 2);
+            QTest::mousePress(header->viewport(), Qt::LeftButton, {}, edge);
+            QTest::mouseMove(header->viewport(), edge + QPoint(drag.by / 2, 0));
+            QTest::mouseMove(header->viewport(), edge + QPoint(drag.by, 0));
+            QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, edge + QPoint(drag.by, 0));
+            ASSERT_EQ(header->sectionSize(drag.column), before + drag.by) << "column " << drag.column;
+            dragged[drag.column] = before + drag.by;
+        }
+        const int date = header->sectionSize(3);
+        dialog->setDirectory(path(QStringLiteral("sub")));
+        ASSERT_FALSE(listed(dialog, QStringLiteral("b.tsl"), 0).isEmpty());
+        chooseType(dialog, 1);
+        QTest::qWait(100);
+        EXPECT_EQ(header->sectionSize(0), dragged[0]);
+        EXPECT_EQ(header->sectionSize(1), dragged[1]);
+        view->resizeColumnToContents(3);
+        EXPECT_EQ(header->sectionSize(3), date);
+        EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-dragged-columns.png")));
+    });
 }

@@ -9,6 +9,9 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <cstdio>
+#include <vector>
+
 #include "host/settings.h"
 #include "platform/ui/render.h"
 
@@ -292,20 +295,86 @@ TEST_F(HostApp, FrameFitsItsScreen)
         return;
 
     for (const QSize screen : {QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
-        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
-        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Small", "width": %1, "height": %2}]})")
-                              .arg(screen.width())
-                              .arg(screen.height())
-                              .toUtf8());
-        QProcess process;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        QProcessEnvironment env;
         env.insert(QStringLiteral("TARSELSA_SCREEN_TEST_CHILD"), QStringLiteral("1"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=HostApp.FrameFitsItsScreen")});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+        const auto [exitCode, output] = runOnScreen(QStringLiteral("HostApp.FrameFitsItsScreen"), screen, env);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+    }
+}
+
+// Sessions one after another, each a program of its own on its own screen, sharing the registry:
+// a session on a small screen, or in a window made low, keeps the form's height for the next
+// ones, so that a later maximized window, and the start after it, show the whole form.
+TEST_F(HostApp, SmallSessionKeepsTheFormWholeForTheNextOnes)
+{
+    const QString session = qEnvironmentVariable("TARSELSA_SESSION_CHILD");
+    if (!session.isEmpty()) {
+        // One session in the registry of the test that runs it.
+        m_registry.reset();
+        qputenv("TARSELSA_REGISTRY", qgetenv("TARSELSA_SESSION_REGISTRY"));
+        platform::reg::Registry::instance().reset();
+        startedApp();
+        TMainFrame_* frame = mainFrame();
+        flushEvents();
+        if (session == QStringLiteral("maximized"))
+            frame->showMaximized();
+        else if (session == QStringLiteral("made low"))
+            frame->resize(frame->width(), 500);
+        flushEvents();
+        const QWidget* view = frame->GetFormView();
+        const TNotesView_* notes = frame->GetNotesView();
+        const int notesLines = notes->viewport()->height() / notes->fontMetrics().lineSpacing();
+        std::printf("session %s: frame %dx%d, form pane %d, notes %d lines\n", qPrintable(session), frame->width(),
+                    frame->height(), view->height(), notesLines);
+        // The form is whole, or the notes are down to their few lines.
+        if (view->height() != TTarselSAView_::ControlHeight) {
+            EXPECT_LT(view->height(), TTarselSAView_::ControlHeight);
+            EXPECT_LE(notesLines, TMainFrame_::NotesLinesKept);
+        }
+        const QString picture = QStringLiteral("main-frame-session-%1.png").arg(session).replace(u' ', u'-');
+        EXPECT_TRUE(platform::ui::renderToTestOutput(frame, picture));
+        EXPECT_TRUE(frame->close());
+        flushEvents();
+        return;
+    }
+
+    struct Session {
+        QSize screen;
+        const char* what;  // "opened", "maximized" or "made low"
+        bool wholeForm;    // the form pane shows the whole form
+    };
+    const struct {
+        const char* what;
+        std::vector<Session> sessions;
+    } cases[] = {
+        {"a small screen, then a large one",
+         {{{800, 600}, "opened", false}, {{1920, 1080}, "maximized", true}, {{1920, 1080}, "opened", true}}},
+        {"a window made low, then maximized",
+         {{{1920, 1080}, "made low", false}, {{1920, 1080}, "maximized", true}, {{1920, 1080}, "opened", true}}},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"InitialMainFrameWidth", "InitialMainFrameHeight", "InitialTarselSAViewWidth",
+                                 "InitialTarselSAViewHeight"})
+            tarselsa::WriteProfileInt(tarselsa::kSettings, name, 0);
+        for (std::size_t i = 0; i < c.sessions.size(); ++i) {
+            const Session& s = c.sessions[i];
+            SCOPED_TRACE(std::string(c.what) + ", session " + std::to_string(i + 1) + " " + s.what);
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("TARSELSA_SESSION_CHILD"), QString::fromLatin1(s.what));
+            env.insert(QStringLiteral("TARSELSA_SESSION_REGISTRY"), QString::fromStdString(m_registry->path()));
+            const auto [exitCode, output] =
+                runOnScreen(QStringLiteral("HostApp.SmallSessionKeepsTheFormWholeForTheNextOnes"), s.screen, env);
+            EXPECT_EQ(exitCode, 0) << output.toStdString();
+            const qsizetype at = output.indexOf(QStringLiteral("form pane "));
+            ASSERT_GE(at, 0) << output.toStdString();
+            const int formPane = output.mid(at + 10).section(u',', 0, 0).toInt();
+            if (s.wholeForm) {
+                EXPECT_EQ(formPane, TTarselSAView_::ControlHeight) << output.toStdString();
+            } else {
+                EXPECT_LT(formPane, TTarselSAView_::ControlHeight) << output.toStdString();
+            }
+            EXPECT_EQ(tarselsa::GetProfileInt(tarselsa::kSettings, "InitialTarselSAViewHeight", -1),
+                      TTarselSAView_::ControlHeight);
+        }
     }
 }

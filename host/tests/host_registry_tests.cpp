@@ -2,9 +2,13 @@
 #include "hostfixture.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +24,24 @@ using platform::reg::Registry;
 using platform::ui::Answer;
 
 using HostApp = HostFixture;
+
+namespace {
+
+// The next real message box is shown to `look`, then answered with OK.
+void answerRealBox(QTimer& timer, std::function<void(QMessageBox*)> look)
+{
+    QObject::connect(&timer, &QTimer::timeout, [&timer, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer.stop();
+        look(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(10);
+}
+
+}  // namespace
 
 // Every way a registry file can be unusable is told in the user's words, with its line.
 TEST(HostHelpers, RegistryDamageMessage)
@@ -89,17 +111,11 @@ TEST_F(HostApp, DamagedRegistryIsShownAtStart)
     bool shownFirst = false;
     const auto recorder = platform::ui::setMessageBoxHandler({});
     QTimer answerBox;
-    QObject::connect(&answerBox, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answerBox.stop();
+    answerRealBox(answerBox, [&](QMessageBox* box) {
         shown = box->text();
         EXPECT_EQ(box->icon(), QMessageBox::Warning);
         EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("registry-damaged.png")));
-        box->button(QMessageBox::Ok)->click();
     });
-    answerBox.start(10);
     dialogs->push([&](QDialog* d) {
         shownFirst = !shown.isEmpty();
         d->reject();
@@ -132,6 +148,64 @@ TEST_F(HostApp, DamagedRegistryIsShownAtStart)
     ASSERT_EQ(boxes->boxes().size(), 1u);
     EXPECT_TRUE(boxes->boxes()[0].text.contains(file + QStringLiteral("\nЭто не обычный файл")))
         << boxes->boxes()[0].text.toStdString();
+}
+
+// On an 800 x 600 screen the start's box stays inside the screen with all its text in sight: a
+// subject of 100 000 bytes that are not UTF-8 is cut like one of wide letters, after 80
+// characters as shown, and the "…" of either cut is seen.
+TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
+{
+    if (!qEnvironmentVariableIsSet("TARSELSA_SMALL_SCREEN_CHILD")) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("TARSELSA_SMALL_SCREEN_CHILD"), QStringLiteral("1"));
+        const auto [exitCode, output] =
+            runOnScreen(QStringLiteral("HostApp.DamagedRegistryBoxFitsASmallScreen"), QSize(800, 600), env);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        return;
+    }
+    const QString file = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(file);
+    const struct {
+        const char* what;
+        QByteArray hive;
+        QString shown;
+    } cases[] = {
+        {"not-utf8", "H" + QByteArray(100000, '\x80'), u'H' + QStringLiteral("\\x80").repeated(19) + u'…'},
+        {"wide-letters", QString(100, u'Ж').toUtf8(), QString(80, u'Ж') + u'…'},
+    };
+    const auto recorder = platform::ui::setMessageBoxHandler({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file, registered + '[' + c.hive + "]\n");
+        Registry::instance().reset();
+        bool seen = false;
+        QTimer answerBox;
+        answerRealBox(answerBox, [&](QMessageBox* box) {
+            seen = true;
+            EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                QString text = label->text();
+                if (!text.contains(QStringLiteral("Строка")))
+                    continue;
+                EXPECT_TRUE(text.remove(QChar(0x200B))
+                                .contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
+                    << text.left(400).toStdString();
+                // No word wider than the label, no line below it.
+                EXPECT_LE(label->minimumSizeHint().width(), label->width());
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            }
+            EXPECT_TRUE(platform::ui::renderToTestOutput(
+                box, QStringLiteral("registry-damaged-%1-800x600.png").arg(QLatin1String(c.what))));
+        });
+        cancelNextDialog();
+        makeApp();
+        EXPECT_FALSE(app->InitInstance());
+        EXPECT_TRUE(seen);
+        app->ExitInstance();
+        app.reset();
+        flushEvents();
+    }
+    platform::ui::setMessageBoxHandler(recorder);
 }
 
 // Registration runs report a registry that cannot be used on standard error, without a box; a
@@ -169,6 +243,64 @@ TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
     }
     EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     EXPECT_TRUE(boxes->boxes().empty());
+}
+
+// Registration runs that cannot write the registry say why on standard error, also when the
+// write that failed is undone by later ones that succeed (a file size limit); a registry file with
+// a name of 255 bytes is written like any other.
+TEST_F(HostApp, RegistrationSaysWhyTheRegistryCannotBeWritten)
+{
+    const QString bin = QString::fromLocal8Bit(qgetenv("TARSELSA_BIN_DIR"));
+    const QString longName = path(QString(255, u'r'));
+    const QString lockRefused = path(QStringLiteral("lock-refused.txt"));
+    ASSERT_TRUE(QDir().mkdir(lockRefused + QStringLiteral(".lock")));
+    const QString limited = path(QStringLiteral("limited.txt"));
+    const struct {
+        const char* what;
+        QString registry;
+        bool sizeLimit;  // run with a file size limit of 0
+        QString reason;  // empty: the run succeeds
+    } cases[] = {
+        {"a name of 255 bytes", longName, false, {}},
+        {"the lock refused", lockRefused, false, QStringLiteral("cannot open the lock file ") + lockRefused + ".lock"},
+        {"no file may grow", limited, true, QStringLiteral("cannot write ") + path(QStringLiteral(".limited.txt."))},
+    };
+    const struct {
+        QString program;
+        QStringList arguments;
+    } runs[] = {
+        {bin + QStringLiteral("/TarselSA"), {QStringLiteral("/RegServer")}},
+        {bin + QStringLiteral("/regsvr"), {libDir() + QStringLiteral("/ParamVault.so")}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& run : runs) {
+            const std::string what = c.what + std::string(": ") + QFileInfo(run.program).fileName().toStdString();
+            QProcess process;
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TARSELSA_REGISTRY"), c.registry);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            process.setProcessEnvironment(env);
+            if (c.sizeLimit) {
+                // An ignored signal stays ignored in the program: the write fails instead of ending it.
+                process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"),
+                                                                     QStringLiteral("trap '' XFSZ; ulimit -f 0; exec \"$@\""),
+                                                                     QStringLiteral("sh"), run.program} +
+                                                             run.arguments);
+            } else {
+                process.start(run.program, run.arguments);
+            }
+            ASSERT_TRUE(process.waitForFinished(30000)) << what;
+            const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+            EXPECT_EQ(process.exitCode(), c.reason.isEmpty() ? 0 : 1) << what << ": " << errors.toStdString();
+            if (!c.reason.isEmpty()) {
+                EXPECT_TRUE(errors.contains(c.reason)) << what << ": " << errors.toStdString();
+            }
+        }
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(readFile(c.registry).contains("TarselSA.MemoryMapDump.TSL")) << c.what;
+            EXPECT_TRUE(readFile(c.registry).contains("ParamVault.so")) << c.what;
+        }
+    }
 }
 
 // ---- registration -----------------------------------------------------------------------------

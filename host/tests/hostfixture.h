@@ -11,8 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QSize>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "tests/support/devices.h"
 #include "tests/support/testsupport.h"
 
 #include <deque>
@@ -80,6 +85,35 @@ inline void flushEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// The device list's title of a device module.
+inline QString titleOf(const char* module)
+{
+    for (const auto& m : tarselsa::test::kDeviceModules)
+        if (QLatin1String(m.module) == QLatin1String(module))
+            return QString::fromUtf8(m.title);
+    return {};
+}
+
+// Every page of the control shown once, as a click on each tab does (a page may make its widgets
+// only then); the first page is in front again.
+inline void showEveryPage(QWidget* control)
+{
+    for (auto* tabs : control->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            tabs->setCurrentIndex(i);
+        tabs->setCurrentIndex(0);
+    }
+}
+
+// The page holding the widget comes to the front, as a click on its tab does.
+inline void bringForward(QWidget* widget)
+{
+    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
 }
 
 inline auto failTest()
@@ -200,6 +234,32 @@ protected:
 
     TMainFrame_* mainFrame() const { return app ? app->GetMainWindow() : nullptr; }
     TTarselSADoc_* mainDoc() const { return mainFrame() ? mainFrame()->GetDocument() : nullptr; }
+
+    // Runs `test` of this program again in a child process, on an offscreen screen of `screen`'s
+    // size, with `env` added to its environment; its exit code (-1 when it did not end) and output.
+    std::pair<int, QString> runOnScreen(const QString& test, QSize screen,
+                                        const QProcessEnvironment& env = QProcessEnvironment())
+    {
+        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
+        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Child", "width": %1, "height": %2}]})")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .toUtf8());
+        QProcess process;
+        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+        all.insert(env);
+        all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        process.setProcessEnvironment(all);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+        const bool ended = process.waitForFinished(60000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        const QString output = QString::fromLocal8Bit(process.readAll());
+        return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
+    }
 
     static QByteArray readFile(const QString& p)
     {

@@ -35,25 +35,6 @@ using platform::ui::Answer;
 
 namespace {
 
-QString titleOf(const char* module)
-{
-    for (const auto& m : tarselsa::test::kDeviceModules)
-        if (QLatin1String(m.module) == QLatin1String(module))
-            return QString::fromUtf8(m.title);
-    return {};
-}
-
-// Every page of the control shown once, as a click on each tab does (a page may make its widgets
-// only then); the first page is in front again.
-void showEveryPage(QWidget* control)
-{
-    for (auto* tabs : control->findChildren<QTabWidget*>()) {
-        for (int i = 0; i < tabs->count(); ++i)
-            tabs->setCurrentIndex(i);
-        tabs->setCurrentIndex(0);
-    }
-}
-
 // The field of the parameter key (the first enabled edit whose key ends so), or the first
 // frequency edit for "mdFreq1".
 QLineEdit* fieldOf(QWidget* control, const QString& key)
@@ -69,15 +50,6 @@ QLineEdit* fieldOf(QWidget* control, const QString& key)
         if (edit->isEnabled() && edit->ParameterName().endsWith(key))
             return edit;
     return nullptr;
-}
-
-// The page holding the widget comes to the front, as a click on its tab does.
-void bringForward(QWidget* widget)
-{
-    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
-        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-                tabs->setCurrentWidget(w);
 }
 
 // The value of `key` in a .tsl file.

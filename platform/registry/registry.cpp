@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace platform::reg {
 namespace {
 
 thread_local std::string t_error;
+thread_local std::string t_writeFailure;
 thread_local bool t_inTransaction = false;
 
 std::string systemError(const std::string& what, const std::string& file, int err)
@@ -87,6 +90,34 @@ std::string defaultPath()
     return config + "/TarselSA/registry.txt";
 }
 
+// The name of a file beside `name` in its folder: `prefix`, `name` and `suffix`, with `name` cut
+// (never inside a character) where the whole would pass the file system's limit on a name.
+std::string besideName(const std::string& prefix, std::string name, const std::string& suffix)
+{
+    const std::size_t room = NAME_MAX - prefix.size() - suffix.size();
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return prefix + name + suffix;
+}
+
+// "<name>.lock"; for a name too long for that, its start, a hash of the whole name and ".lock",
+// so that two long names that start alike have locks of their own.
+std::string lockName(const std::string& name)
+{
+    if (name.size() + 5 <= NAME_MAX)
+        return name + ".lock";
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.lock", static_cast<unsigned>(hash));
+    return besideName("", name, suffix);
+}
+
 // The file a path leads to through its symbolic links, a dangling link's target included. A loop
 // or a chain too long gives a link back; reading it fails, so nothing is ever written there.
 std::filesystem::path followLinks(std::filesystem::path file)
@@ -117,6 +148,10 @@ Registry& Registry::instance()
 }
 
 std::string Registry::lastError() const { return t_error; }
+
+std::string Registry::writeFailure() const { return t_writeFailure; }
+
+void Registry::clearWriteFailure() { t_writeFailure.clear(); }
 
 const std::string& Registry::filePath()
 {
@@ -296,6 +331,14 @@ R Registry::read(const std::function<R(const Tree&)>& op)
 
 bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransaction)
 {
+    const bool written = writeFile(edit, userTransaction);
+    if (!written && t_writeFailure.empty())
+        t_writeFailure = t_error;
+    return written;
+}
+
+bool Registry::writeFile(const std::function<bool(Tree&)>& edit, bool userTransaction)
+{
     if (t_inTransaction) {
         t_error = "the registry cannot be used inside its own transaction";
         return false;
@@ -306,7 +349,7 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
         // A link stays a link: the file it leads to is the one replaced.
         const std::filesystem::path target = followLinks(file);
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        const std::string lockFile = target.string() + ".lock";
+        const std::string lockFile = (folder / lockName(target.filename().string())).string();
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
 
@@ -368,7 +411,7 @@ bool Registry::write(const std::function<bool(Tree&)>& edit, bool userTransactio
             return true;
         }
 
-        std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string temp = (folder / besideName(".", target.filename().string(), ".XXXXXX")).string();
         Fd tempFd(::mkostemp(temp.data(), O_CLOEXEC));
         if (tempFd.get() < 0) {
             t_error = systemError("cannot create a temporary file in", folder.string(), errno);

@@ -29,9 +29,11 @@
 //
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed
-// over the old one. A path that is a symbolic link (or a chain of them, a dangling one too) is
-// written through: the file it leads to is replaced in its own folder, under its own lock, and
-// the links stay. Reads take the latest file content (the file is re-read when it changed). A
+// over the old one. The temporary file is named ".<file>.XXXXXX"; both names are shortened where
+// they would pass the 255 bytes a file name may have (the lock's then ends in a hash of the
+// file's name before ".lock"). A path that is a symbolic link (or a chain of them, a dangling one
+// too) is written through: the file it leads to is replaced in its own folder, under its own
+// lock, and the links stay. Reads take the latest file content (the file is re-read when it changed). A
 // file changed within the last two seconds may change again without its stamp showing it: then
 // its bytes are compared with the cached ones, and parsed again only when they differ.
 //
@@ -83,8 +85,9 @@ struct ParseError {
 
     // "line <n>: <what is wrong>"
     std::string text() const;
-    // The subject as a message quotes it: cut after kShownSubject characters (a cut ends in "…")
-    // and with control characters written as \xHH, so that it reads on one line and in full.
+    // The subject as a message quotes it: control characters and bytes that are not UTF-8
+    // written as \xHH, and cut after kShownSubject characters as shown, an escape counting as
+    // its four (a cut ends in "…"), so that it reads on one line and in full.
     std::string shownSubject() const;
     static constexpr std::size_t kShownSubject = 80;
 };
@@ -182,6 +185,10 @@ public:
 
     // Message of the calling thread's last failed Registry call; empty after a success.
     std::string lastError() const;
+    // Message of the calling thread's first refused write since clearWriteFailure(), kept when
+    // later calls succeed: why a registration that undid its steps failed. Empty when none.
+    std::string writeFailure() const;
+    void clearWriteFailure();
 
     // The file in use.
     std::string path();
@@ -217,6 +224,7 @@ private:
     template<class R>
     R read(const std::function<R(const Tree&)>& op);
     bool write(const std::function<bool(Tree&)>& edit, bool userTransaction);
+    bool writeFile(const std::function<bool(Tree&)>& edit, bool userTransaction);
     const std::string& filePath();
     void refresh();
     // The recently changed file still holds the cached bytes (and its stamp).

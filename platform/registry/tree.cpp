@@ -10,41 +10,46 @@ namespace {
 
 bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// The length of the UTF-8 sequence at s[i]; 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view s, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80)
+        return 1;
+    std::size_t extra;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() - i <= extra)
+        return 0;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
 bool isValidUtf8(std::string_view s)
 {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra;
-        std::uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t length = utf8Length(s, i);
+        if (length == 0)
             return false;
-        }
-        if (s.size() - i <= static_cast<std::size_t>(extra))
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10FFFF
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
+        i += length;
     }
     return true;
 }
@@ -617,15 +622,27 @@ std::string escapeControls(std::string_view text)
 
 std::string ParseError::shownSubject() const
 {
-    // Counted in characters: a cut never splits one.
+    // Counted in characters as shown: an escape is as long as it is written, and a cut never
+    // splits a character or an escape.
+    std::string shown;
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < subject.size(); ++i) {
-        if ((static_cast<unsigned char>(subject[i]) & 0xC0) == 0x80)
-            continue;
-        if (characters++ == kShownSubject)
-            return escapeControls(std::string_view(subject).substr(0, i)) + "\xE2\x80\xA6";
+    for (std::size_t i = 0; i < subject.size();) {
+        const std::size_t length = utf8Length(subject, i);
+        const auto c = static_cast<unsigned char>(subject[i]);
+        const bool escaped = length == 0 || isControl(c);
+        std::string piece;
+        if (escaped)
+            appendHexEscape(piece, c);
+        else
+            piece = subject.substr(i, length);
+        const std::size_t width = escaped ? piece.size() : 1;
+        if (characters + width > kShownSubject)
+            return shown + "\xE2\x80\xA6";
+        shown += piece;
+        characters += width;
+        i += length == 0 ? 1 : length;
     }
-    return escapeControls(subject);
+    return shown;
 }
 
 std::string ParseError::text() const

@@ -5,10 +5,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -62,6 +67,33 @@ std::vector<ButtonChoice> buttonChoices(Buttons buttons)
     return {{QMessageBox::Ok, Answer::Ok}};
 }
 
+// The text with a zero-width break wherever a run without blanks grows wider than `limit` pixels
+// in `metrics`: the box wraps lines only at breaks, and grew as wide as its longest word (a path,
+// a quoted subject), past the screen's edge, cutting the word's end off.
+QString breakLongWords(const QString& text, const QFontMetrics& metrics, int limit)
+{
+    QString broken;
+    broken.reserve(text.size());
+    int run = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = characters.toNextBoundary(); end >= 0;
+         start = end, end = characters.toNextBoundary()) {
+        const QString character = text.mid(start, end - start);
+        if (character.front().isSpace()) {
+            run = 0;
+        } else {
+            const int width = metrics.horizontalAdvance(character);
+            if (run > 0 && run + width > limit) {
+                broken += QChar(0x200B);
+                run = 0;
+            }
+            run += width;
+        }
+        broken += character;
+    }
+    return broken;
+}
+
 // `shown` tells whether the box was up in front of the user.
 Answer showRealBox(const MessageBoxRequest& request, bool& shown)
 {
@@ -77,6 +109,17 @@ Answer showRealBox(const MessageBoxRequest& request, bool& shown)
     box.setText(request.text);
     box.setWindowTitle(request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : request.caption);
     box.setIcon(toQt(request.icon));
+    // Qt's box is at most as wide as a screen up to 1024 pixels, else 480 pixels less than the
+    // screen and 1000 at most; words are broken to leave room beside them for its icon, its
+    // margins and the window's frame.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == request.text && box.screen()) {
+            const int screen = box.screen()->availableGeometry().width();
+            const int widest = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+            box.setText(breakLongWords(request.text, label->fontMetrics(), std::max(100, widest - 200)));
+            break;
+        }
+    }
     const auto choices = buttonChoices(request.buttons);
     QMessageBox::StandardButtons set;
     for (const auto& choice : choices)

@@ -2,6 +2,7 @@
 // controls through their dispatch contract with their pages, groups and parameter sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -808,11 +809,12 @@ int expectNoKeyLostToALineFeed(M model, IParamVault_* set)
             ADD_FAILURE() << "a refusal without its message";
             continue;
         }
-        // A 1.0 telephone's own check names the line feed before the set sees it.
+        // A telephone's own check (every model's, its edit enabled or not) names the line feed
+        // before the set sees it.
+        const bool phone = std::find(std::begin(kPhones), std::end(kPhones), *f) != std::end(kPhones);
         EXPECT_EQ(boxes.boxes().back().text,
-                  model == M::Gsm10 ? QStringLiteral("Поле \"%1\" содержит управляющий символ U+000A.")
-                                          .arg(ToQString(Field(*f).label))
-                                    : lineBreakMessage(*f));
+                  phone ? QStringLiteral("Поле \"%1\" содержит управляющий символ U+000A.").arg(ToQString(Field(*f).label))
+                        : lineBreakMessage(*f));
         if (ModelInfo(model).simCount == 2) {
             EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), at < kSim2Offset ? 0 : 1);
         }

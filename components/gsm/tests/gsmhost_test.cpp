@@ -3,6 +3,7 @@
 #include "hostfixture.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -90,6 +91,48 @@ protected:
         chooseDevice(device);
         TTarselSADoc_* doc = app->OpenDocumentFile(copy);
         return doc ? doc->GetFrame() : nullptr;
+    }
+
+    // The document saved as kept.dmp and kept.tsl, whose bytes a refused save must leave alone.
+    struct Kept {
+        QString dump, set;
+        QByteArray dumpBytes, setBytes;
+    };
+    Kept keep(TTarselSADoc_* doc)
+    {
+        Kept k{path("kept.dmp"), path("kept.tsl"), {}, {}};
+        EXPECT_TRUE(doc->DoSave(k.dump));
+        EXPECT_TRUE(doc->DoSave(k.set));
+        k.dumpBytes = readFile(k.dump);
+        k.setBytes = readFile(k.set);
+        return k;
+    }
+
+    // Each save (.dmp and .tsl, over the kept files and to new ones) and both writes fail with
+    // `message` in a box captioned `caption`, `focus` (when given) focused; no file is written.
+    void expectRefusedEverywhere(TTarselSADoc_* doc, const Kept& kept, const QString& message, const QString& caption,
+                                 QLineEdit* focus = nullptr)
+    {
+        SCOPED_TRACE(message.toStdString());
+        for (const QString& file : {kept.dump, kept.set, path("new.dmp"), path("new.tsl")}) {
+            SCOPED_TRACE(file.toStdString());
+            boxes->expect(Answer::Ok, message);
+            EXPECT_FALSE(doc->DoSave(file));
+            ASSERT_FALSE(boxes->boxes().empty());
+            EXPECT_EQ(boxes->boxes().back().caption, caption);
+            if (focus) {
+                EXPECT_EQ(QApplication::focusWidget(), focus);
+            }
+        }
+        EXPECT_EQ(readFile(kept.dump), kept.dumpBytes);
+        EXPECT_EQ(readFile(kept.set), kept.setBytes);
+        EXPECT_FALSE(QFileInfo::exists(path("new.dmp")));
+        EXPECT_FALSE(QFileInfo::exists(path("new.tsl")));
+        for (const int mode : {1, 0}) {
+            boxes->expect(Answer::Ok, message);  // before the port is asked for
+            EXPECT_FALSE(doc->WriteMemoryMap(mode));
+        }
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
     }
 
     // The clipboard pasted over the edit's text with Ctrl+V.
@@ -301,30 +344,11 @@ TEST_F(GsmInHost, Gsm10TelephoneThatWouldNotComeBackIsRefusedNamingItsField)
     };
     ASSERT_NE(phone(4), nullptr);
     typeOver(phone(1), "84951112233");
-    const QString dump = path("kept.dmp");
-    const QString set = path("kept.tsl");
-    ASSERT_TRUE(doc->DoSave(dump));
-    ASSERT_TRUE(doc->DoSave(set));
-    const QByteArray keptDump = readFile(dump);
-    const QByteArray keptSet = readFile(set);
+    const Kept kept = keep(doc);
+    const QString& dump = kept.dump;
+    const QString& set = kept.set;
     const auto refusedEverywhere = [&](const QString& message, QLineEdit* e) {
-        SCOPED_TRACE(message.toStdString());
-        for (const QString& file : {dump, set, path("new.dmp"), path("new.tsl")}) {
-            boxes->expect(Answer::Ok, message);
-            EXPECT_FALSE(doc->DoSave(file));
-            ASSERT_FALSE(boxes->boxes().empty());
-            EXPECT_EQ(boxes->boxes().back().caption, "Pindrel GSM 1.0");
-            EXPECT_EQ(QApplication::focusWidget(), e);
-        }
-        EXPECT_EQ(readFile(dump), keptDump);
-        EXPECT_EQ(readFile(set), keptSet);
-        EXPECT_FALSE(QFileInfo::exists(path("new.dmp")));
-        EXPECT_FALSE(QFileInfo::exists(path("new.tsl")));
-        for (const int mode : {1, 0}) {
-            boxes->expect(Answer::Ok, message);  // before the port is asked for
-            EXPECT_FALSE(doc->WriteMemoryMap(mode));
-        }
-        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+        expectRefusedEverywhere(doc, kept, message, QStringLiteral("Pindrel GSM 1.0"), e);
     };
 
     typeOver(phone(1), "8 900 1234567");
@@ -412,6 +436,101 @@ TEST_F(GsmInHost, TextsShowWhatWasWrittenAfterASave)
     EXPECT_TRUE(readFile(set).contains("GprsLogin=a b\r\n"));
     EXPECT_TRUE(readFile(set).contains("GprsPassword=\r\n"));
     EXPECT_EQ(field(readFile(dump), 160, 9), QByteArray("10.1.1.1\0", 9));
+}
+
+// 3.0 to 1.1: a telephone in an edit the transmit mode disabled, typed before the mode was switched
+// or opened from a .tsl, that would not come back as shown ("8 900 123" came back as "8") fails the
+// .dmp and .tsl saves and the writes, naming the field. The subscriber number typed as "00a1" is
+// shown after a save as the image reads it back, "A1", which the .tsl then holds too; a .tsl with
+// "00a1" from an earlier version still opens and saves.
+TEST_F(GsmInHost, DisabledTelephoneAndSubscriberNumberComeBackAsShown)
+{
+    startedApp(kGsm30);
+    showFrame();
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int sim : {0, 1}) {
+        ASSERT_NE(edit(sim, "302"), nullptr);
+        typeOver(edit(sim, "302"), "internet");
+        typeOver(edit(sim, "318"), "10.1.1.1");
+        typeOver(edit(sim, "342"), "84950000000");
+    }
+    const Kept kept = keep(doc);
+    const QString& dump = kept.dump;
+    const QString& set = kept.set;
+    // The edit is disabled: the message names it.
+    const auto refusedEverywhere = [&](TTarselSADoc_* d) {
+        expectRefusedEverywhere(d, kept,
+                                QStringLiteral("Поле \"Телефон 2\" не может содержать пробелы внутри номера."),
+                                QStringLiteral("Pindrel GSM 3.0"));
+    };
+    // "Канал GPRS - основной, голосовой - резервный" (3) one step up to "Только канал GPRS" (2) and back.
+    auto* combo = mainFrame()->GetFormView()->findChild<platform::ui::PropertySheet*>()->page(0)->findChild<QComboBox*>(
+        QStringLiteral("332"));
+    ASSERT_NE(combo, nullptr);
+    const auto chooseMode = [&](Qt::Key key, int mode) {
+        combo->setFocus();
+        QTest::keyClick(combo, key);
+        ASSERT_EQ(combo->currentData().toInt(), mode);
+        EXPECT_EQ(edit(0, "344")->isEnabled(), mode != 2);
+    };
+
+    // Typed, then the mode switched off the voice channel.
+    typeOver(edit(0, "344"), "8 900 123");
+    chooseMode(Qt::Key_Up, 2);
+    refusedEverywhere(doc);
+    EXPECT_TRUE(platform::ui::renderToTestOutput(doc->GetFrame(), QStringLiteral("gsm30-disabled-phone-refused.png")));
+    chooseMode(Qt::Key_Down, 3);
+    typeOver(edit(0, "344"), "8900123");
+    chooseMode(Qt::Key_Up, 2);
+    ASSERT_TRUE(doc->DoSave(set));
+    const QByteArray goodSet = readFile(set);
+    ASSERT_TRUE(goodSet.contains("PhoneNumber2=8900123\r\n"));
+
+    // From a .tsl, with the mode that disables it.
+    QByteArray blankSet = goodSet;
+    blankSet.replace("PhoneNumber2=8900123\r\n", "PhoneNumber2=8 900 123\r\n");
+    writeFile(path("blank.tsl"), blankSet);
+    chooseDevice(kGsm30);
+    TTarselSADoc_* opened = app->OpenDocumentFile(path("blank.tsl"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(edit(0, "344", opened->GetFrame())->text(), "8 900 123");
+    EXPECT_FALSE(edit(0, "344", opened->GetFrame())->isEnabled());
+    writeFile(set, kept.setBytes);
+    refusedEverywhere(opened);
+    opened->OnCloseDocument();
+    flushEvents();
+
+    // The subscriber number, typed with the case and zeros the image does not keep.
+    for (const QString& file : {dump, set}) {
+        SCOPED_TRACE(file.toStdString());
+        typeOver(edit(0, "328"), "00a1");
+        ASSERT_TRUE(doc->DoSave(file));
+        EXPECT_EQ(edit(0, "328")->text(), "A1");
+        EXPECT_FALSE(doc->IsModified());
+        TMainFrame_* frame = reopen(kGsm30, file);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(edit(0, "328", frame)->text(), "A1");
+        EXPECT_EQ(edit(0, "344", frame)->text(), "8900123");
+        frame->GetDocument()->OnCloseDocument();
+        flushEvents();
+    }
+    EXPECT_EQ(field(readFile(dump), 249, 4), QByteArray("00A1"));
+    EXPECT_TRUE(readFile(set).contains("GprsObjectNumber=A1\r\n"));
+
+    // A .tsl written with "00a1" opens as it was written and saves as the image reads it back.
+    QByteArray oldSet = readFile(set);
+    oldSet.replace("GprsObjectNumber=A1\r\n", "GprsObjectNumber=00a1\r\n");
+    writeFile(path("old.tsl"), oldSet);
+    chooseDevice(kGsm30);
+    TTarselSADoc_* old = app->OpenDocumentFile(path("old.tsl"));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(edit(0, "328", old->GetFrame())->text(), "00a1");
+    ASSERT_TRUE(old->DoSave(path("old.dmp")));
+    EXPECT_EQ(edit(0, "328", old->GetFrame())->text(), "A1");
+    EXPECT_EQ(field(readFile(path("old.dmp")), 249, 4), QByteArray("00A1"));
+    ASSERT_TRUE(old->DoSave(path("old.tsl")));
+    EXPECT_TRUE(readFile(path("old.tsl")).contains("GprsObjectNumber=A1\r\n"));
 }
 
 }  // namespace

@@ -195,6 +195,36 @@ TEST(GsmCodecs, TextsNumbersAndSubscriberNumber)
     EXPECT_EQ(word, Bytes({0x68, 0x01}));
 }
 
+// A text is written, saved and shown after a save as its field reads it back: a subscriber number
+// the field holds in upper case without leading zeros, anything else without the blanks around it.
+TEST(GsmCodecs, TextsAsWrittenReadBackAsShown)
+{
+    const struct {
+        F field;
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {F::ObjectNumber, "00a1", "A1"},  {F::ObjectNumber, " ffff ", "FFFF"}, {F::ObjectNumber, "0070", "70"},
+        {F::ObjectNumber, "1", "1"},      {F::ObjectNumber, "0001", "1"},      {F::ObjectNumber, "0", "0"},
+        {F::ObjectNumber, "g1", "g1"},    {F::ObjectNumber, "0001f", "0001f"}, {F::ObjectNumber, "10000", "10000"},
+        {F::Phone1, " 00a1 ", "00a1"},    {F::Apn, "\tab c ", "ab c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(TextAsWritten(c.field, c.typed), c.written);
+        if (c.field != F::ObjectNumber || !ParseHex(c.written) || QString(c.written).size() > 4 ||
+            *ParseHex(c.written) == 0)
+            continue;
+        // What the field holds reads back as written, whatever the case and zeros typed.
+        Bytes number(4, 0x20);
+        WriteObjectNumber(number, c.typed);
+        EXPECT_EQ(ShowFieldText(ReadObjectNumber(number), false, 4), c.written);
+        Bytes again(4, 0x20);
+        WriteObjectNumber(again, c.written);
+        EXPECT_EQ(again, number);
+    }
+}
+
 TEST(GsmCodecs, NumbersAreParsedStrictly)
 {
     const struct {
@@ -316,7 +346,7 @@ TGsmSimValues_ validValues()
     return v;
 }
 
-enum class Group { Mode, Gprs, Voice, Phones10 };
+enum class Group { Mode, Gprs, Voice, Phones10, ParamSet };
 
 struct Expect {
     F field;
@@ -445,14 +475,24 @@ TEST(GsmChecks, GroupCheckSequences)
         {"subscriber 1G", Group::Gprs, M::Gsm12, S1, 3, text(F::ObjectNumber, "1G"),
          "Абонентский номер передатчика должен быть в интервале 1-FFFF.", F::ObjectNumber},
         {"subscriber ffff", Group::Gprs, M::Gsm12, S1, 3, text(F::ObjectNumber, "ffff"), {}},
+        {"subscriber 00a1: shown as it reads back", Group::Gprs, M::Gsm30, S1, 3, text(F::ObjectNumber, " 00a1"), {},
+         F::Count, Expect{F::ObjectNumber, {}, "A1"}},
+        {"subscriber 0070, gprs off: shown as it reads back", Group::Gprs, M::Gsm12, S1, 1,
+         text(F::ObjectNumber, "0070"), {}, F::Count, Expect{F::ObjectNumber, {}, "70"}},
+        {"refused, the subscriber number stays as typed", Group::Gprs, M::Gsm30, S1, 3,
+         [](auto& v) {
+             v.Text(F::ObjectNumber) = "00a1";
+             v.Text(F::ServerHost) = "";
+         },
+         "Необходимо задать адрес сервера Orvenna.", F::ServerHost, Expect{F::ObjectNumber, {}, "00a1"}},
         {"subscriber G1, gprs off", Group::Gprs, M::Gsm12, S1, 1, text(F::ObjectNumber, "G1"), {}, F::Count,
          Expect{F::ObjectNumber, {}, "7777"}},
         {"hidden SIM2 subscriber G1: corrected silently", Group::Gprs, M::Gsm30, S2, 3, text(F::ObjectNumber, "G1"),
          {}, F::Count, Expect{F::ObjectNumber, {}, "7777"}},
         {"hidden SIM2 subscriber 0", Group::Gprs, M::Gsm20, S2, 2, text(F::ObjectNumber, "0"), {}, F::Count,
          Expect{F::ObjectNumber, {}, "7777"}},
-        {"hidden SIM2 subscriber 1f stays", Group::Gprs, M::Gsm20, S2, 3, text(F::ObjectNumber, "1f"), {}, F::Count,
-         Expect{F::ObjectNumber, {}, "1f"}},
+        {"hidden SIM2 subscriber 1f stands, shown as it reads back", Group::Gprs, M::Gsm20, S2, 3,
+         text(F::ObjectNumber, "1f"), {}, F::Count, Expect{F::ObjectNumber, {}, "1F"}},
         {"hidden SIM2 subscriber 0001f: cut to its field", Group::Gprs, M::Gsm30, S2, 3, text(F::ObjectNumber, "0001f"),
          {}, F::Count, Expect{F::ObjectNumber, {}, "1"}},
         {"hidden SIM2 subscriber 10000: not from 1 to FFFF as loaded", Group::Gprs, M::Gsm30, S2, 3,
@@ -534,7 +574,18 @@ TEST(GsmChecks, GroupCheckSequences)
          "Поле \"Телефон 3\" может содержать только цифры и знаки \"+\", \"*\", \"#\".", F::Phone3},
         {"telephone with blanks around: shown as written", Group::Voice, M::Gsm20, S1, 1, text(F::Phone4, "  *123#  "),
          {}, F::Count, Expect{F::Phone4, {}, "*123#"}},
-        {"telephone with inner blanks, voice off", Group::Voice, M::Gsm20, S1, 2, text(F::Phone4, "1 2"), {}},
+        // A telephone the mode does not dial is no number to check, but it has to come back as shown.
+        {"telephone with inner blanks, voice off: would come back cut", Group::Voice, M::Gsm20, S1, 2,
+         text(F::Phone4, "1 2"), "Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4,
+         Expect{F::Phone4, {}, "1 2"}},
+        {"telephone with a NUL, voice off on 1.1", Group::Voice, M::Gsm11, S1, 2,
+         text(F::Phone2, QStringLiteral("12") + QChar(0) + QStringLiteral("3")),
+         "Поле \"Телефон 2\" содержит управляющий символ U+0000.", F::Phone2},
+        {"telephone of 19 characters, a blank within its field, voice off", Group::Voice, M::Gsm30, S2, 2,
+         text(F::Phone3, "12345678901234 6789"), "Поле \"Телефон 3\" не может содержать пробелы внутри номера.",
+         F::Phone3},
+        {"telephone with a bracket, voice off: not dialled, written trimmed", Group::Voice, M::Gsm30, S2, 2,
+         text(F::Phone3, " +7(495) "), {}, F::Count, Expect{F::Phone3, {}, "+7(495)"}},
         {"telephone of 17 digits", Group::Voice, M::Gsm11, S1, 3, text(F::Phone1, QString(17, u'1')),
          "Длина поля \"Телефон 1\" не должна превышать 16 символов.", F::Phone1},
         {"telephone of 17 digits, voice off: cut to its field", Group::Voice, M::Gsm11, S1, 2,
@@ -552,6 +603,25 @@ TEST(GsmChecks, GroupCheckSequences)
          "Длина поля \"Телефон 3\" не должна превышать 16 символов.", F::Phone3},
         {"1.0 telephone 1 with a leading blank: fits without it", Group::Phones10, M::Gsm10, S1, 0,
          text(F::Phone1, " 1234567890123456"), {}, F::Count, Expect{F::Phone1, {}, "1234567890123456"}},
+
+        // Before a save to a parameter set (3.0 to 1.1): every telephone, dialled or not, reads back
+        // as shown; the hidden SIM2 subscriber number is corrected; nothing else is checked.
+        {"set: telephone with inner blanks", Group::ParamSet, M::Gsm30, S1, 1, text(F::Phone1, "8 900 1234567"),
+         "Поле \"Телефон 1\" не может содержать пробелы внутри номера.", F::Phone1},
+        {"set: telephone with inner blanks, voice off", Group::ParamSet, M::Gsm20, S2, 2, text(F::Phone4, " 1 2"),
+         "Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4},
+        {"set: telephone with a tab, voice off on 1.1", Group::ParamSet, M::Gsm11, S1, 2, text(F::Phone3, "1\t2"),
+         "Поле \"Телефон 3\" содержит управляющий символ U+0009.", F::Phone3},
+        {"set: telephone of 17 digits and a bracket, voice off", Group::ParamSet, M::Gsm12, S1, 2,
+         [](auto& v) {
+             v.Text(F::Phone1) = QString(17, u'1');
+             v.Text(F::Phone2) = "+7(495)";
+         },
+         {}},
+        {"set: hidden SIM2 subscriber G1 corrected", Group::ParamSet, M::Gsm30, S2, 3, text(F::ObjectNumber, "G1"), {},
+         F::Count, Expect{F::ObjectNumber, {}, "7777"}},
+        {"set: a shown subscriber number is not checked", Group::ParamSet, M::Gsm30, S1, 3,
+         text(F::ObjectNumber, "G1"), {}, F::Count, Expect{F::ObjectNumber, {}, "G1"}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -561,6 +631,7 @@ TEST(GsmChecks, GroupCheckSequences)
         const TGsmCheckResult_ r = c.group == Group::Mode       ? CheckTransmitMode(c.model, values)
                                    : c.group == Group::Gprs     ? CheckGprs(c.model, values, states)
                                    : c.group == Group::Phones10 ? CheckGsm10Phones(values)
+                                   : c.group == Group::ParamSet ? CheckForParamSet(c.model, values, states)
                                                                 : CheckVoice(c.model, values, states);
         EXPECT_EQ(r.accepted, c.message.isEmpty());
         EXPECT_EQ(r.message, c.message);

@@ -547,8 +547,9 @@ const std::string kSection = "[HKEY_CURRENT_USER\\A]\n";
 
 }  // namespace
 
-// A quoted subject is cut to 80 characters, never inside one, and shows control characters as
-// escapes: a NUL in a value name no longer ends the report.
+// A quoted subject is cut to 80 characters as shown, never inside one, and shows control
+// characters and bytes that are not UTF-8 as escapes: a NUL in a value name no longer ends the
+// report, and 100 000 bytes that are not UTF-8 are cut like any other long subject.
 TEST(RegistryDamageReport, SubjectIsCutAndEscaped)
 {
     const struct {
@@ -558,6 +559,9 @@ TEST(RegistryDamageReport, SubjectIsCutAndEscaped)
         {"[" + repeat("H", 100000) + "]\n", "unknown hive \"" + repeat("H", 80) + "\xE2\x80\xA6\""},
         {"[" + repeat("H", 80) + "]\n", "unknown hive \"" + repeat("H", 80) + "\""},
         {"[" + repeat("Ж", 81) + "]\n", "unknown hive \"" + repeat("Ж", 80) + "\xE2\x80\xA6\""},
+        // Bytes that are not UTF-8 are escaped, and their escapes count as shown.
+        {"[H" + repeat("\x80", 100000) + "]\n", "unknown hive \"H" + repeat("\\x80", 19) + "\xE2\x80\xA6\""},
+        {"[A\xC3(\xE2\x82" "B]\n", "unknown hive \"A\\xc3(\\xe2\\x82B\""},
         {kSection + "\"a\\x00b\"=\"1\"\n\"a\\x00b\"=\"2\"\n", "value \"a\\x00b\" given twice in one key"},
         {kSection + "\"\\x1b[2J\\n\"=\"1\"\n\"\\x1b[2J\\n\"=\"2\"\n", "value \"\\x1b[2J\\x0a\" given twice in one key"},
         {kSection + "\"" + repeat("v", 90) + "\\x00\"=\"1\"\n\"" + repeat("V", 90) + "\\x00\"=\"2\"\n",
@@ -680,4 +684,35 @@ TEST(RegistryLinks, WritesGoToTheLinksTarget)
         EXPECT_NE(readFile(target.string()).find("\"again\"=\"3\""), std::string::npos);
         reg.reset();
     }
+}
+
+// A file whose name is as long as a name may be (255 bytes) is written like any other: its
+// temporary file and its lock fit beside it, and two long names that start alike lock apart.
+TEST(RegistryFileNames, LongNamesAreWritten)
+{
+    namespace fs = std::filesystem;
+    ScopedTestRegistry scoped;
+    std::string cyrillic;
+    for (int i = 0; i < 127; ++i)
+        cyrillic += "Ж";  // 254 bytes
+    const std::string names[] = {std::string(247, 'r'), std::string(248, 'r'), std::string(250, 'r'),
+                                 std::string(251, 'r'), std::string(255, 'r'), std::string(254, 'r') + "s", cyrillic};
+    Registry& reg = Registry::instance();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string file = (fs::path(scoped.folder()) / name).string();
+        ::setenv("TARSELSA_REGISTRY", file.c_str(), 1);
+        reg.reset();
+        EXPECT_TRUE(reg.setString(CU, "A", "v", name)) << reg.lastError();
+        reg.reset();
+        EXPECT_EQ(reg.getString(CU, "A", "v"), name);
+    }
+    // Each file and its own lock, no temporary file left.
+    std::size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(scoped.folder())) {
+        ++entries;
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+    EXPECT_EQ(entries, 2 * std::size(names));
+    reg.reset();
 }

@@ -56,11 +56,14 @@ int main(int argc, char** argv)
                      unregister ? kModuleUnregisterServer : kModuleRegisterServer);
         return 1;
     }
+    auto& registry = platform::reg::Registry::instance();
+    registry.clearWriteFailure();
     const HRESULT h = entry();
     if (FAILED(h)) {
         std::fprintf(stderr, "regsvr: %s of %s failed: 0x%08X (%s)\n", unregister ? "unregistration" : "registration",
                      qPrintable(path), unsigned(h), describe(h));
-        const std::string regError = platform::reg::Registry::instance().lastError();
+        // A module undoes its steps after a refused write; that refusal says why.
+        const std::string regError = !registry.writeFailure().empty() ? registry.writeFailure() : registry.lastError();
         if (!regError.empty())
             std::fprintf(stderr, "regsvr: registry: %s\n", platform::reg::escapeControls(regError).c_str());
         return 1;
