@@ -343,13 +343,14 @@ void PrintTo(const SweepSlice& s, std::ostream* os)
 }
 
 // The slices of each device (one where none is named): a slice takes at most about ten seconds in
-// the default build on an idle machine.
+// the default build on an idle machine, about 25 on a loaded one.
 std::vector<SweepSlice> sweepSlices()
 {
     const std::map<std::string_view, int> slicesOf{
-        {"Zelvar20Component", 4},     {"Zelvar15Component", 4},     {"Morlit2MComponent", 4},
-        {"MorlitComponent", 3},       {"PindrelGsm30Component", 3}, {"PindrelGsm20Component", 3},
-        {"PindrelGsm12Component", 2}, {"PindrelGsm11Component", 2}, {"PindrelSAComponent", 2}};
+        {"Zelvar20Component", 10},    {"Zelvar15Component", 10},    {"Morlit2MComponent", 12},
+        {"MorlitComponent", 7},       {"PindrelSAComponent", 5},    {"PindrelGsm30Component", 4},
+        {"PindrelGsm20Component", 4}, {"PindrelGsm12Component", 2}, {"PindrelGsm11Component", 2},
+        {"PindrelComponent", 2}};
     std::vector<SweepSlice> all;
     for (const auto& m : tarselsa::test::kDeviceModules) {
         const auto it = slicesOf.find(m.module);
