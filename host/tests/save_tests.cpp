@@ -403,11 +403,12 @@ QString withSumChecksum(const QString& digits)
 // numeric entry; for free text, blanks only.
 std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
 {
+    const QString longNumber = QStringLiteral("99999999999");
     std::vector<SweepRun> runs{{Mode::typed, QString()},
-                          {Mode::typed, QStringLiteral("99999999999")},
-                          {Mode::pasted, QStringLiteral("99999999999")},
-                          {Mode::unleft, QString()},
-                          {Mode::unleft, QStringLiteral("99999999999")}};
+                               {Mode::typed, longNumber},
+                               {Mode::pasted, longNumber},
+                               {Mode::unleft, QString()},
+                               {Mode::unleft, longNumber}};
     const auto typedAndPasted = [&runs](const QString& text) {
         runs.push_back({Mode::typed, text});
         runs.push_back({Mode::pasted, text});
@@ -429,16 +430,16 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
             codes << withSumChecksum(QString(digits, u'F')) << QStringLiteral("0000000001");
             if (ownDigits.size() == 10) {
                 const int n = ownDigits.mid(4, 4).toInt(nullptr, 16) + 4;
-                codes << withSumChecksum(ownDigits.left(4) + QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper());
+                codes << withSumChecksum(ownDigits.left(4) +
+                                         QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper());
             }
         } else if (digits == 12) {
             // Both frequencies of one code; the first decodes to 135 053 125 Hz.
             codes << QStringLiteral("12462510D430");
         } else if (ownDigits.size() == digits) {
             // The own code with its last digit one up.
-            QString next = ownDigits;
-            next[digits - 1] = QStringLiteral("0123456789ABCDEF0").at(QStringLiteral("0123456789ABCDEF").indexOf(next[digits - 1]) + 1);
-            codes << next;
+            const int last = QString(ownDigits.back()).toInt(nullptr, 16);
+            codes << ownDigits.left(digits - 1) + QString::number((last + 1) % 16, 16).toUpper();
         }
         for (const QString& code : codes) {
             runs.push_back({Mode::typed, code});
