@@ -367,6 +367,9 @@ enum class Mode { typed, pasted, unleft };
 struct SweepRun {
     Mode mode;
     QString text;
+    // A mask edit's own value pasted in a near format shows that value; a paste holding a character
+    // no position takes changes nothing.
+    enum { any, showsOwn, unchanged } paste = any;
 };
 
 // The HEX digits of `text`, upper case.
@@ -398,7 +401,8 @@ QString withSumChecksum(const QString& digits)
 }
 
 // The runs of one field whose new document shows `own`: an empty text and a long number; the own
-// value with a blank before, after and inside it, with a NUL inside, and with other separators; for
+// value with a blank before, after and inside it, with a NUL inside, and with other separators (a
+// mask edit shows such a paste as its own value, or refuses it whole); for
 // HEX codes, all zeros and all F with and without a valid checksum and codes off the steps of the
 // numeric entry; for free text, blanks only.
 std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
@@ -409,18 +413,19 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
                                {Mode::pasted, longNumber},
                                {Mode::unleft, QString()},
                                {Mode::unleft, longNumber}};
-    const auto typedAndPasted = [&runs](const QString& text) {
-        runs.push_back({Mode::typed, text});
-        runs.push_back({Mode::pasted, text});
+    const bool masked = qobject_cast<NewMaskEdit*>(field) != nullptr;
+    const auto nearFormat = [&](const QString& text) {
+        runs.push_back({Mode::pasted, text, masked ? SweepRun::showsOwn : SweepRun::any});
     };
     const int middle = std::max(1, static_cast<int>(own.size()) / 2);
-    typedAndPasted(u' ' + own);
-    typedAndPasted(own + u' ');
-    typedAndPasted(QString(own).insert(middle, u' '));
-    runs.push_back({Mode::pasted, QString(own).insert(middle, QChar(0))});
+    for (const QString& text : {u' ' + own, own + u' ', QString(own).insert(middle, u' ')}) {
+        runs.push_back({Mode::typed, text});
+        nearFormat(text);
+    }
+    runs.push_back({Mode::pasted, QString(own).insert(middle, QChar(0)), masked ? SweepRun::unchanged : SweepRun::any});
     for (const auto& [from, to] : {std::pair{u' ', u':'}, {u' ', u'-'}, {u',', u'.'}})
         if (own.contains(QChar(from)))
-            runs.push_back({Mode::pasted, QString(own).replace(QChar(from), QChar(to))});
+            nearFormat(QString(own).replace(QChar(from), QChar(to)));
     if (auto* hex = qobject_cast<THEXValueEdit_*>(field)) {
         const int digits = hex->digits();
         QStringList codes{QString(digits, u'0'), QString(digits, u'F')};
@@ -604,8 +609,14 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                 field->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
                 if (run.mode == Mode::pasted) {
+                    const QString before = field->text();
                     QGuiApplication::clipboard()->setText(run.text);
                     QTest::keySequence(field, QKeySequence::Paste);
+                    if (run.paste == SweepRun::showsOwn) {
+                        EXPECT_EQ(field->text(), own) << "a near format landed in other positions";
+                    } else if (run.paste == SweepRun::unchanged) {
+                        EXPECT_EQ(field->text(), before) << "a refused paste changed the field";
+                    }
                 } else if (run.text.isEmpty()) {
                     QTest::keyClick(field, Qt::Key_Delete);
                 } else {
