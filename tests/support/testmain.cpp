@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-// The font library keeps its configuration until the process ends; that is not ours to free.
+// The font library keeps its configuration, and on an X display the bus and GTK libraries their state,
+// until the process ends; that is not ours to free.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\n";
 }
 
 int main(int argc, char** argv)
