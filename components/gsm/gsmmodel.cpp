@@ -133,6 +133,12 @@ QString objectNumberAsRead(const QString& text)
     return read.mid(zeros);
 }
 
+QString controlCharacterMessage(EGsmField_ field, char32_t c)
+{
+    return QStringLiteral("Поле \"%1\" содержит управляющий символ %2.")
+        .arg(q(Field(field).label), QString::fromLatin1(paramvault::codePointText(c)));
+}
+
 // One check run: refusals stop it at the first, corrections go on.
 class TCheckRun_ {
 public:
@@ -225,6 +231,9 @@ public:
                 // into "?" in the image.
                 if (const auto message = CodePageMessage(f, AsWritten(f))) {
                     Refuse(f, *message);
+                } else if (AsWritten(f).contains(QChar(0))) {
+                    // The field is read up to its first NUL.
+                    Refuse(f, controlCharacterMessage(f, 0));
                 } else if (m_values.Text(f).trimmed().size() > limit) {
                     if (Enabled(f))
                         Refuse(f, tooLongMessage(f, limit));
@@ -783,8 +792,7 @@ std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& tex
         if (c == u' ')
             return QStringLiteral("Поле \"%1\" не может содержать пробелы внутри номера.").arg(q(Field(field).label));
         if (c.unicode() < 0x20)
-            return QStringLiteral("Поле \"%1\" содержит управляющий символ %2.")
-                .arg(q(Field(field).label), QString::fromLatin1(paramvault::codePointText(c.unicode())));
+            return controlCharacterMessage(field, c.unicode());
     }
     return std::nullopt;
 }

@@ -4,11 +4,13 @@
 #include "hostfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -16,10 +18,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "common/alarmpanels/valueedits.h"
+#include "common/components/hexvalueedit.h"
 #include "common/transmitters/frequencyedits.h"
+#include "platform/ui/digitedit.h"
 #include "host/resource.h"
+#include "platform/base/clock.h"
 #include "tests/support/devices.h"
 
 using namespace hosttest;
@@ -320,24 +328,210 @@ std::map<int, QString> pageOf(QWidget* control)
     return texts;
 }
 
-class FieldSweep : public SaveThroughHost, public testing::WithParamInterface<tarselsa::test::DeviceModule> {};
+// A slice of a device's fields: the sweep of a whole device runs too long for one test. The
+// reachable fields of the new document, in page order, are cut into `slices` runs of near equal
+// length.
+struct SweepSlice {
+    const tarselsa::test::DeviceModule* device;
+    int slice;  // from 1
+    int slices;
+};
+
+void PrintTo(const SweepSlice& s, std::ostream* os)
+{
+    *os << s.device->module << " slice " << s.slice << " of " << s.slices;
+}
+
+// The slices of each device (one where none is named): a slice takes at most about ten seconds in
+// the default build on an idle machine, about 25 on a loaded one.
+std::vector<SweepSlice> sweepSlices()
+{
+    const std::map<std::string_view, int> slicesOf{
+        {"Zelvar20Component", 10},    {"Zelvar15Component", 10},    {"Morlit2MComponent", 12},
+        {"MorlitComponent", 7},       {"PindrelSAComponent", 5},    {"PindrelGsm30Component", 4},
+        {"PindrelGsm20Component", 4}, {"PindrelGsm12Component", 2}, {"PindrelGsm11Component", 2},
+        {"PindrelComponent", 2}};
+    std::vector<SweepSlice> all;
+    for (const auto& m : tarselsa::test::kDeviceModules) {
+        const auto it = slicesOf.find(m.module);
+        const int slices = it == slicesOf.end() ? 1 : it->second;
+        for (int i = 1; i <= slices; ++i)
+            all.push_back({&m, i, slices});
+    }
+    return all;
+}
+
+// How a run puts its text into the field.
+enum class Mode { typed, pasted, unleft };
+
+struct SweepRun {
+    Mode mode;
+    QString text;
+    // A mask edit's own value pasted in a near format shows that value; a paste holding a character
+    // no position takes changes nothing.
+    enum { any, showsOwn, unchanged } paste = any;
+};
+
+// The HEX digits of `text`, upper case.
+QString hexDigitsOf(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit() || (c.toUpper() >= u'A' && c.toUpper() <= u'F'))
+            digits += c.toUpper();
+    return digits;
+}
+
+// HEX digits in pairs with blanks between, as the HEX edits show them.
+QString inPairs(const QString& digits)
+{
+    QString text;
+    for (int i = 0; i < digits.size(); i += 2)
+        text += (i ? QStringLiteral(" ") : QString()) + digits.mid(i, 2);
+    return text;
+}
+
+// A five-byte frequency code whose last byte is the sum of the other four.
+QString withSumChecksum(const QString& digits)
+{
+    int sum = 0;
+    for (int i = 0; i < 8; i += 2)
+        sum += digits.mid(i, 2).toInt(nullptr, 16);
+    return digits.left(8) + QStringLiteral("%1").arg(sum % 256, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// The runs of one field whose new document shows `own`: an empty text and a long number; the own
+// value with a blank before, after and inside it, with a NUL inside, and with other separators (a
+// mask edit shows such a paste as its own value, or refuses it whole); for
+// HEX codes, all zeros and all F with and without a valid checksum and codes off the steps of the
+// numeric entry; for free text, blanks only.
+std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
+{
+    const QString longNumber = QStringLiteral("99999999999");
+    std::vector<SweepRun> runs{{Mode::typed, QString()},
+                               {Mode::typed, longNumber},
+                               {Mode::pasted, longNumber},
+                               {Mode::unleft, QString()},
+                               {Mode::unleft, longNumber}};
+    const bool masked = qobject_cast<NewMaskEdit*>(field) != nullptr;
+    const auto nearFormat = [&](const QString& text) {
+        runs.push_back({Mode::pasted, text, masked ? SweepRun::showsOwn : SweepRun::any});
+    };
+    const int middle = std::max(1, static_cast<int>(own.size()) / 2);
+    for (const QString& text : {u' ' + own, own + u' ', QString(own).insert(middle, u' ')}) {
+        runs.push_back({Mode::typed, text});
+        nearFormat(text);
+    }
+    runs.push_back({Mode::pasted, QString(own).insert(middle, QChar(0)), masked ? SweepRun::unchanged : SweepRun::any});
+    for (const auto& [from, to] : {std::pair{u' ', u':'}, {u' ', u'-'}, {u',', u'.'}})
+        if (own.contains(QChar(from)))
+            nearFormat(QString(own).replace(QChar(from), QChar(to)));
+    if (auto* hex = qobject_cast<THEXValueEdit_*>(field)) {
+        const int digits = hex->digits();
+        QStringList codes{QString(digits, u'0'), QString(digits, u'F')};
+        const QString ownDigits = hexDigitsOf(own);
+        if (digits == 10) {
+            // The synthesizer's code: the sum of four bytes, then the divider of the own code plus one.
+            codes << withSumChecksum(QString(digits, u'F')) << QStringLiteral("0000000001");
+            if (ownDigits.size() == 10) {
+                const int n = ownDigits.mid(4, 4).toInt(nullptr, 16) + 4;
+                codes << withSumChecksum(ownDigits.left(4) +
+                                         QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper());
+            }
+        } else if (digits == 12) {
+            // Both frequencies of one code; the first decodes to 135 053 125 Hz.
+            codes << QStringLiteral("12462510D430");
+        } else if (ownDigits.size() == digits) {
+            // The own code with its last digit one up.
+            const int last = QString(ownDigits.back()).toInt(nullptr, 16);
+            codes << ownDigits.left(digits - 1) + QString::number((last + 1) % 16, 16).toUpper();
+        }
+        for (const QString& code : codes) {
+            runs.push_back({Mode::typed, code});
+            runs.push_back({Mode::pasted, inPairs(code)});
+        }
+    } else if (!qobject_cast<NewMaskEdit*>(field) && !qobject_cast<platform::ui::DigitEdit*>(field)) {
+        runs.push_back({Mode::typed, QStringLiteral("   ")});
+    }
+    return runs;
+}
+
+// A text for the log: control characters as \xNN.
+QString printable(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text)
+        shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return shown;
+}
+
+// The lines of a .tsl file, sorted: its keys and values whatever their order.
+QByteArrayList sortedLines(const QByteArray& file)
+{
+    QByteArrayList lines = file.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Where two files differ: the offsets and bytes of an image, the lines only one parameter set has.
+std::string differenceOf(const QByteArray& before, const QByteArray& after, bool image)
+{
+    std::string text;
+    if (image) {
+        const auto at = [](const QByteArray& bytes, int i) { return i < bytes.size() ? bytes[i] : '\0'; };
+        for (int i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (at(before, i) != at(after, i))
+                text += QStringLiteral(" %1: %2->%3")
+                            .arg(i)
+                            .arg(static_cast<quint8>(at(before, i)), 2, 16, QLatin1Char('0'))
+                            .arg(static_cast<quint8>(at(after, i)), 2, 16, QLatin1Char('0'))
+                            .toStdString();
+        return text;
+    }
+    const QByteArrayList a = sortedLines(before), b = sortedLines(after);
+    for (const QByteArray& line : a)
+        if (!b.contains(line))
+            text += " -" + line.toStdString();
+    for (const QByteArray& line : b)
+        if (!a.contains(line))
+            text += " +" + line.toStdString();
+    return text;
+}
+
+// The frequency group of a HEX edit, or null.
+TFrequencyEdit_* frequencyGroupOf(QLineEdit* edit)
+{
+    for (QWidget* w = edit ? edit->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* group = qobject_cast<TFrequencyEdit_*>(w))
+            return group->HEXCodeEdit() == edit ? group : nullptr;
+    return nullptr;
+}
+
+class FieldSweep : public SaveThroughHost, public testing::WithParamInterface<SweepSlice> {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(tarselsa::test::kDeviceModules),
-                         [](const testing::TestParamInfo<tarselsa::test::DeviceModule>& info) {
-                             return std::string(info.param.module);
+INSTANTIATE_TEST_SUITE_P(All, FieldSweep, testing::ValuesIn(sweepSlices()),
+                         [](const testing::TestParamInfo<SweepSlice>& info) {
+                             return std::string(info.param.device->module) + "_" + std::to_string(info.param.slice) +
+                                    "of" + std::to_string(info.param.slices);
                          });
 
-// Every field the installer can type into, with an empty text, "0" and a long number, typed and
-// left, pasted and left, or typed and saved with the cursor still in it: each save to a .tsl and
-// to a .dmp either is refused with a message or, opened again, shows exactly what the page showed.
+// Every field the installer can type into (a HEX code after its group is switched to HEX entry),
+// with the runs of runsFor, typed and left, pasted and left, or typed and saved with the cursor
+// still in it: each save to a .tsl and to a .dmp either is refused with a message or, opened again,
+// shows exactly what the page showed; the document opened again and saved again with nothing edited
+// gives the same bytes, or the same keys and values.
 TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
 {
-    const char* module = GetParam().module;
+    const SweepSlice& slice = GetParam();
+    const char* module = slice.device->module;
     if (QLatin1String(module) != QLatin1String("BlankUnitComponent") && !built(module))
         GTEST_SKIP() << module << " is not built";
-    const QString title = QString::fromUtf8(GetParam().title);
+    const QString title = QString::fromUtf8(slice.device->title);
+    // One time of day for every save: a save records it (the .tsl's date, a Zelvar image's log).
+    platform::setLocalDateTimeForTests([] { return platform::LocalDateTime{2026, 12, 14, 10, 5, 0}; });
+    const auto realClock = qScopeGuard([] { platform::setLocalDateTimeForTests({}); });
     TMainFrame_* frame = started(title);
     ASSERT_NE(frame, nullptr);
     for (const auto& [key, value] : kNeededEntries)
@@ -359,87 +553,138 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
         doc->UpdateAllViews();
         doc->SetModifiedFlag(false);
     };
+    // A field that is not reachable as the new document stands: a HEX code in numeric entry, made
+    // reachable by a click on its group's check box.
+    const auto reach = [&](int index) {
+        QLineEdit* field = everyEdit(control()).value(index);
+        if (field && !reachable(field)) {
+            if (TFrequencyEdit_* group = frequencyGroupOf(field); group && group->isEnabled()) {
+                QCheckBox* box = group->HEXCodeEditingCheckBox();
+                bringForward(box);
+                flushEvents();
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            }
+        }
+        return field && reachable(field);
+    };
 
-    enum class Mode { typed, pasted, unleft };
-    const char* const inputs[] = {"", "99999999999"};
     showEveryPage(control());
-    const std::map<int, QString> initial = pageOf(control());
-    int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0;
-    for (const auto& [index, text] : initial) {
+    // The reachable fields and the HEX codes of the enabled frequency groups; this slice's part.
+    std::map<int, QString> initial = pageOf(control());
+    {
+        const QList<QLineEdit*> edits = editsInOrder(control());
+        for (int i = 0; i < edits.size(); ++i)
+            if (TFrequencyEdit_* group = frequencyGroupOf(edits[i]); group && group->isEnabled())
+                initial[i] = edits[i]->text();
+    }
+    const int fields = static_cast<int>(initial.size());
+    {
+        auto first = std::next(initial.begin(), fields * (slice.slice - 1) / slice.slices);
+        auto last = std::next(initial.begin(), fields * slice.slice / slice.slices);
+        initial.erase(last, initial.end());
+        initial.erase(initial.begin(), first);
+    }
+    int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0, savedAgain = 0, sameAgain = 0;
+    for (const auto& [index, own] : initial) {
         startAgain();
-        for (const Mode mode : {Mode::typed, Mode::pasted, Mode::unleft}) {
-            for (const char* input : inputs) {
-                if (mode == Mode::pasted && *input == 0)
-                    continue;
-                if (!reachable(everyEdit(control()).value(index)))
-                    startAgain();  // a run before switched it off (two equal frequencies are one)
-                ++runs;
-                for (const char* form : {".tsl", ".dmp"}) {
-                    QLineEdit* field = everyEdit(control()).value(index);
-                    ASSERT_NE(field, nullptr);
-                    SCOPED_TRACE(QStringLiteral("field %1 (%2 %3) mode %4 input \"%5\" %6")
-                                     .arg(index)
-                                     .arg(QLatin1String(field->metaObject()->className()), field->objectName())
-                                     .arg(static_cast<int>(mode))
-                                     .arg(QLatin1String(input), QLatin1String(form))
-                                     .toStdString());
-                    if (!reachable(field))
-                        break;  // the .tsl run switched it off (two equal frequencies are one)
-                    bringForward(field);
-                    flushEvents();
-                    field->setFocus(Qt::MouseFocusReason);
-                    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                    if (mode == Mode::pasted) {
-                        QGuiApplication::clipboard()->setText(QLatin1String(input));
-                        QTest::keySequence(field, QKeySequence::Paste);
-                    } else if (*input == 0) {
-                        QTest::keyClick(field, Qt::Key_Delete);
-                    } else {
-                        QTest::keyClicks(field, QLatin1String(input));
+        for (const SweepRun& run : runsFor(everyEdit(control()).value(index), own)) {
+            if (!reach(index)) {
+                startAgain();  // a run before switched it off (two equal frequencies are one)
+                ASSERT_TRUE(reach(index)) << "field " << index << " cannot be reached";
+            }
+            ++runs;
+            for (const char* form : {".tsl", ".dmp"}) {
+                QLineEdit* field = everyEdit(control()).value(index);
+                ASSERT_NE(field, nullptr);
+                SCOPED_TRACE(QStringLiteral("field %1 (%2 %3) mode %4 input \"%5\" %6")
+                                 .arg(index)
+                                 .arg(QLatin1String(field->metaObject()->className()), field->objectName())
+                                 .arg(static_cast<int>(run.mode))
+                                 .arg(printable(run.text), QLatin1String(form))
+                                 .toStdString());
+                if (!reach(index))
+                    break;  // the .tsl run switched it off (two equal frequencies are one)
+                bringForward(field);
+                flushEvents();
+                field->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                if (run.mode == Mode::pasted) {
+                    const QString before = field->text();
+                    QGuiApplication::clipboard()->setText(run.text);
+                    QTest::keySequence(field, QKeySequence::Paste);
+                    if (run.paste == SweepRun::showsOwn) {
+                        EXPECT_EQ(field->text(), own) << "a near format landed in other positions";
+                    } else if (run.paste == SweepRun::unchanged) {
+                        EXPECT_EQ(field->text(), before) << "a refused paste changed the field";
                     }
-                    if (mode != Mode::unleft)
-                        QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-
-                    const QString file = path(QStringLiteral("sweep%1").arg(QLatin1String(form)));
-                    const std::size_t boxesBefore = any.boxes().size();
-                    ++saves;
-                    if (!mainDoc()->DoSave(file)) {
-                        EXPECT_GT(any.boxes().size(), boxesBefore) << "refused without a message";
-                        ++refused;
-                        // The document as last loaded or formed, for the next run.
-                        mainDoc()->UpdateAllViews();
-                        continue;
-                    }
-                    const std::map<int, QString> shown = pageOf(control());
-                    chooseDevice(title);
-                    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
-                    ASSERT_EQ(dialogs->pendingSteps(), 0u) << "not opened again";
-                    ASSERT_EQ(mainFrame(), frame);
-                    showEveryPage(control());
-                    // Every edit again, reachable or not: two equal frequencies come back as one,
-                    // the second group following the first, with the same text.
-                    const QList<QLineEdit*> edits = editsInOrder(control());
-                    const auto textAt = [&edits](int i) { return i < edits.size() ? edits[i]->text() : QString(); };
-                    // The field saved comes back as it was shown.
-                    ASSERT_TRUE(shown.count(index)) << "the field was not reachable when saved";
-                    EXPECT_EQ(textAt(index).toStdString(), shown.at(index).toStdString());
-                    if (textAt(index) == shown.at(index))
-                        ++same;
-                    // Elsewhere on the page: counted and shown, the faults of other fields.
-                    bool differs = false;
-                    for (const auto& [i, t] : shown) {
-                        if (textAt(i) != t) {
-                            differs = true;
-                            std::printf("[ page     ] field %d \"%s\" came back as \"%s\"\n", i, qPrintable(t),
-                                        qPrintable(textAt(i)));
-                        }
-                    }
-                    pageDiffers += differs ? 1 : 0;
+                } else if (run.text.isEmpty()) {
+                    QTest::keyClick(field, Qt::Key_Delete);
+                } else {
+                    QTest::keyClicks(field, run.text);
                 }
+                if (run.mode != Mode::unleft)
+                    QTest::mouseClick(frame->GetNotesView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+
+                const QString file = path(QStringLiteral("sweep%1").arg(QLatin1String(form)));
+                const std::size_t boxesBefore = any.boxes().size();
+                ++saves;
+                if (!mainDoc()->DoSave(file)) {
+                    EXPECT_GT(any.boxes().size(), boxesBefore) << "refused without a message";
+                    ++refused;
+                    // The document as last loaded or formed, for the next run.
+                    mainDoc()->UpdateAllViews();
+                    continue;
+                }
+                const std::map<int, QString> shown = pageOf(control());
+                chooseDevice(title);
+                ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+                ASSERT_EQ(dialogs->pendingSteps(), 0u) << "not opened again";
+                ASSERT_EQ(mainFrame(), frame);
+                showEveryPage(control());
+                // Every edit again, reachable or not: two equal frequencies come back as one,
+                // the second group following the first, with the same text.
+                const QList<QLineEdit*> edits = editsInOrder(control());
+                const auto textAt = [&edits](int i) { return i < edits.size() ? edits[i]->text() : QString(); };
+                // The field saved comes back as it was shown.
+                ASSERT_TRUE(shown.count(index)) << "the field was not reachable when saved";
+                EXPECT_EQ(printable(textAt(index)).toStdString(), printable(shown.at(index)).toStdString());
+                if (textAt(index) == shown.at(index))
+                    ++same;
+                // Elsewhere on the page: counted and shown, the faults of other fields.
+                bool differs = false;
+                for (const auto& [i, t] : shown) {
+                    if (textAt(i) != t) {
+                        differs = true;
+                        std::printf("[ page     ] field %d \"%s\" came back as \"%s\"\n", i, qPrintable(printable(t)),
+                                    qPrintable(printable(textAt(i))));
+                    }
+                }
+                pageDiffers += differs ? 1 : 0;
+                // Opened and saved again with nothing edited: the same bytes, or keys and values.
+                const QString again = path(QStringLiteral("again%1").arg(QLatin1String(form)));
+                ++savedAgain;
+                const std::size_t boxesAgain = any.boxes().size();
+                if (!mainDoc()->DoSave(again)) {
+                    ADD_FAILURE() << "the document opened again cannot be saved again: "
+                                  << (any.boxes().size() > boxesAgain ? any.boxes().back().text.toStdString()
+                                                                       : std::string("no message"));
+                    mainDoc()->UpdateAllViews();
+                    continue;
+                }
+                const QByteArray before = readFile(file);
+                const QByteArray after = readFile(again);
+                const bool equal = QString::fromLatin1(form) == QLatin1String(".dmp")
+                                       ? before == after
+                                       : sortedLines(before) == sortedLines(after);
+                EXPECT_TRUE(equal) << "saved again with nothing edited, the " << form << " changes:"
+                                   << differenceOf(before, after, QString::fromLatin1(form) == QLatin1String(".dmp"));
+                sameAgain += equal ? 1 : 0;
             }
         }
     }
-    std::printf("[ sweep    ] %s: %d fields, %d runs, %d saves: %d refused with a message, %d came back as "
-                "shown (another field of the page differed after %d)\n",
-                module, static_cast<int>(initial.size()), runs, saves, refused, same, pageDiffers);
+    std::printf("[ sweep    ] %s slice %d of %d: %d of %d fields, %d runs, %d saves: %d refused with a message, "
+                "%d came back as shown (another field of the page differed after %d); %d saved again unedited, %d "
+                "of them the same\n",
+                module, slice.slice, slice.slices, static_cast<int>(initial.size()), fields, runs, saves, refused, same,
+                pageDiffers, savedAgain, sameAgain);
 }

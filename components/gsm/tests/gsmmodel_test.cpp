@@ -399,6 +399,12 @@ TEST(GsmChecks, GroupCheckSequences)
         {"apn empty", Group::Gprs, M::Gsm30, S1, 3, text(F::Apn, " "), "Необходимо задать название точки доступа (APN).",
          F::Apn},
         {"apn empty, gprs off", Group::Gprs, M::Gsm30, S1, 1, text(F::Apn, ""), {}},
+        // A text field is read up to its first NUL: one inside would come back cut.
+        {"apn with a NUL", Group::Gprs, M::Gsm30, S1, 3,
+         text(F::Apn, QStringLiteral("inte") + QChar(0) + QStringLiteral("rnet")),
+         "Поле \"Название точки доступа (APN)\" содержит управляющий символ U+0000.", F::Apn},
+        {"password a NUL, gprs off", Group::Gprs, M::Gsm20, S2, 1, text(F::Password, QString(QChar(0))),
+         "Поле \"Пароль\" содержит управляющий символ U+0000.", F::Password},
         {"apn first, then session",
          Group::Gprs, M::Gsm20, S1, 3,
          [](auto& v) {
