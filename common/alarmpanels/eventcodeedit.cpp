@@ -42,11 +42,14 @@ bool TEventCodeEdit_::SaveToParamVault(IUnknown* set) const
     return alarmpanels::WriteParameter(set, m_key, GetCode());
 }
 
-// Typed, pasted, dropped and input-method text alike: anything but Latin letters (a blank, a
-// format character, either half of a surrogate pair) refuses the whole change with a beep.
-bool TEventCodeEdit_::acceptsInput(const QString& inserted)
+// Anything but Latin letters (a typed blank, a format character, either half of a surrogate pair)
+// refuses the whole change with a beep; blanks and separators in pasted, dropped or input-method
+// text are passed over.
+bool TEventCodeEdit_::acceptsInput(const QString& inserted, bool typed)
 {
     for (const QChar c : inserted) {
+        if (!typed && isSeparator(c))
+            continue;
         if (!QLatin1String(str_LatinLetters).contains(c)) {
             platform::ui::beep();
             return false;

@@ -43,7 +43,7 @@ public:
     bool SaveToParamVault(platform::com::IUnknown* set) const;
 
 protected:
-    bool acceptsInput(const QString& inserted) override;
+    bool acceptsInput(const QString& inserted, bool typed) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:

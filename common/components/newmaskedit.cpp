@@ -154,7 +154,7 @@ void NewMaskEdit::inputMethodEvent(QInputMethodEvent* event)
     noteCaret();
 }
 
-bool NewMaskEdit::acceptsInput(const QString&)
+bool NewMaskEdit::acceptsInput(const QString&, bool)
 {
     return true;
 }
@@ -279,7 +279,7 @@ void NewMaskEdit::onTextEdited(const QString& text)
         display(m_text);
         setCursorPosition(std::min<int>(before, m_text.size()));
     };
-    if (!change.inserted.isEmpty() && !acceptsInput(change.inserted)) {
+    if (!change.inserted.isEmpty() && !acceptsInput(change.inserted, typed)) {
         refuse();
         return;
     }

@@ -45,7 +45,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     // Whether the characters one user change inserts (a typed key, a paste, a drop, input-method
     // text) may go in; a refused change leaves the text as it was. An override may beep.
-    virtual bool acceptsInput(const QString& inserted);
+    virtual bool acceptsInput(const QString& inserted, bool typed);
+    // A character of pasted text that uses up no entry position.
+    bool isSeparator(QChar character) const;
 
 private:
     struct Change {
@@ -55,8 +57,6 @@ private:
     bool isEntryPosition(int position) const;
     int firstEntryAtOrAfter(int position) const;
     bool isDecimalLiteral(int position) const;
-    // A character of pasted text that uses up no entry position.
-    bool isSeparator(QChar character) const;
     // What turned the current text into `text`, the caret standing at `caret` after it.
     Change findChange(const QString& text, int caret) const;
     void onTextEdited(const QString& text);

@@ -120,9 +120,12 @@ TEST(EventCodeEdit, TakesLatinLettersAndFallsBackToTheDefaultOfItsFormat)
     QApplication::sendEvent(&edit, &cyrillic);
     EXPECT_EQ(edit.GetCode(), "AA");
     EXPECT_EQ(boxes.beeps(), 2) << "a digit and a Cyrillic letter are refused with a beep";
+    QTest::keyClick(&edit, ' ');
+    EXPECT_EQ(edit.GetCode(), "AA");
+    EXPECT_EQ(boxes.beeps(), 3) << "a typed blank is refused too";
     QTest::keyClicks(&edit, QStringLiteral("tq"));
     EXPECT_EQ(edit.GetCode(), "TQ");
-    EXPECT_EQ(boxes.beeps(), 2);
+    EXPECT_EQ(boxes.beeps(), 3);
 
     QFocusEvent focusOut(QEvent::FocusOut);
     QApplication::sendEvent(&edit, &focusOut);
@@ -186,7 +189,11 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
         {"\U0001F600", 1, "AA", 1},  // an emoji: both halves of its surrogate pair
         {"\u200B", 1, "AA", 1},      // a zero-width space, a format character
         {"b\u200Bc", 0, "AA", 1},
-        {"b c", 0, "AA", 1},
+        {"b c", 0, "BC", 0},  // blanks and separators are passed over
+        {" rg", 0, "RG", 0},
+        {"r-g ", 0, "RG", 0},
+        {"r:g", 1, "AR", 0},
+        {"\tr.g", 0, "RG", 0},
         {"ß", 0, "AA", 1},
         {"bc", 0, "BC", 0},  // in capitals, one after another as typed
         {"q", 1, "AQ", 0},
