@@ -36,6 +36,18 @@ struct Shown {
     QPoint centre;
 };
 
+// On a busy machine the window manager may place a window a moment after it is shown and active:
+// wait until its frame has stood still for a while (a second at most).
+void settled(QWidget* w)
+{
+    QRect last = w->frameGeometry();
+    for (int still = 0, tries = 0; still < 3 && tries < 40; ++tries) {
+        QTest::qWait(25);
+        still = w->frameGeometry() == last ? still + 1 : 0;
+        last = w->frameGeometry();
+    }
+}
+
 Shown shownOf(QWidget* w)
 {
     return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, w->frameGeometry().center()};
@@ -94,6 +106,7 @@ private:
         if (!m_picture.isEmpty()) {
             m_busy = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->text().toStdString();
+            settled(box);
             m_busy = false;
         }
         shown.push_back(shownOf(box));
@@ -319,6 +332,7 @@ protected:
     {
         dialogs->push([&into, picture, answer](QDialog* d) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->windowTitle().toStdString();
+            settled(d);
             into.push_back(shownOf(d));
             saveScreen(picture + QStringLiteral("-screen.png"));
             EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("dialog-parents/%1.png").arg(picture)));
