@@ -9,25 +9,22 @@ xdisplay_stop() {
   rm -rf "$xdisplay_dir"
 }
 trap xdisplay_stop EXIT
+# Waits up to 10 s for the test (e.g. "-s file") while process $2 runs; else prints log $3 and fails.
+xdisplay_wait() {
+  local test="$1" pid="$2" log="$3" what="$4"
+  for _ in $(seq 100); do
+    test $test && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  test $test && return 0
+  echo "$what did not start:" >&2; cat "$log" >&2; exit 1
+}
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$xdisplay_dir/display" 2>"$xdisplay_dir/xvfb.log" &
 xdisplay_server=$!
-for _ in $(seq 100); do
-  [ -s "$xdisplay_dir/display" ] && break
-  kill -0 "$xdisplay_server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$xdisplay_dir/display" ]; then
-  echo "Xvfb did not start:" >&2; cat "$xdisplay_dir/xvfb.log" >&2; exit 1
-fi
+xdisplay_wait "-s $xdisplay_dir/display" "$xdisplay_server" "$xdisplay_dir/xvfb.log" Xvfb
 export DISPLAY=":$(head -n1 "$xdisplay_dir/display")"
 openbox --sm-disable --startup "touch $xdisplay_dir/wm-ready" 2>"$xdisplay_dir/openbox.log" &
 xdisplay_wm=$!
-for _ in $(seq 100); do
-  [ -e "$xdisplay_dir/wm-ready" ] && break
-  kill -0 "$xdisplay_wm" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -e "$xdisplay_dir/wm-ready" ]; then
-  echo "openbox did not start:" >&2; cat "$xdisplay_dir/openbox.log" >&2; exit 1
-fi
+xdisplay_wait "-e $xdisplay_dir/wm-ready" "$xdisplay_wm" "$xdisplay_dir/openbox.log" openbox
 echo "Real-display tests run on X display $DISPLAY (Xvfb 1920x1080, openbox)."
