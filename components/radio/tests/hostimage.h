@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <QWidget>
+
 #include "interfaces/devicecomponent.h"
 #include "interfaces/paramvault.h"
 #include "platform/com.h"
@@ -58,6 +60,22 @@ inline bool saveSet(platform::com::IDispatch* c, IParamVault_* set)
 {
     return call(c, DISPID_DeviceComponent_SaveToParamVault,
                 {platform::com::Variant(static_cast<platform::com::IUnknown*>(set))});
+}
+
+// A device control made as the host makes it, shown in `host`; a new, empty parameter set.
+inline platform::com::ComPtr<platform::com::IDispatch> newControl(const platform::com::CLSID& clsid, QWidget* host)
+{
+    platform::com::ComPtr<platform::com::IDispatch> c;
+    EXPECT_EQ(platform::com::createInstance(clsid, c), platform::com::S_OK);
+    if (c)
+        c.as<IControlWidget_>()->SetParentWidget(host);
+    return c;
+}
+inline platform::com::ComPtr<IParamVault_> newParamVault()
+{
+    platform::com::ComPtr<IParamVault_> v;
+    EXPECT_EQ(platform::com::createInstance(CLSID_ParamVault, v), platform::com::S_OK);
+    return v;
 }
 
 }  // namespace radiotest

@@ -78,21 +78,8 @@ protected:
             ASSERT_EQ(tarselsa::test::runRegsvr({modulePath(m.module)}), 0) << m.module;
     }
 
-    ComPtr<IDispatch> control(const Model& m)
-    {
-        ComPtr<IDispatch> c;
-        EXPECT_EQ(createInstance(m.table.controlClsid, c), S_OK) << m.module;
-        if (c)
-            c.as<IControlWidget_>()->SetParentWidget(&host);
-        return c;
-    }
-
-    ComPtr<IParamVault_> paramVault()
-    {
-        ComPtr<IParamVault_> v;
-        EXPECT_EQ(createInstance(CLSID_ParamVault, v), S_OK);
-        return v;
-    }
+    ComPtr<IDispatch> control(const Model& m) { return radiotest::newControl(m.table.controlClsid, &host); }
+    static ComPtr<IParamVault_> paramVault() { return radiotest::newParamVault(); }
 
     platform::reg::ScopedTestRegistry registry;
     platform::ui::MessageBoxRecorder boxes{[](const QString&) {}};

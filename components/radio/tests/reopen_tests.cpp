@@ -142,18 +142,7 @@ protected:
     {
         BStr clsid;
         EXPECT_EQ(descriptor->get_DeviceCLSID(&clsid), S_OK);
-        ComPtr<IDispatch> c;
-        EXPECT_EQ(createInstance(Guid::parse(clsid.toUtf8()).value(), c), S_OK);
-        if (c)
-            c.as<IControlWidget_>()->SetParentWidget(&host);
-        return c;
-    }
-
-    ComPtr<IParamVault_> set()
-    {
-        ComPtr<IParamVault_> v;
-        EXPECT_EQ(createInstance(CLSID_ParamVault, v), S_OK);
-        return v;
+        return radiotest::newControl(Guid::parse(clsid.toUtf8()).value(), &host);
     }
 
     // "Ввод HEX-кода" of frequency 1 or 2 on the page "Частоты" (the first): 1 checked, 0 clear,
@@ -172,7 +161,7 @@ protected:
     // The set the control saves, as its file's lines without the date of saving.
     QStringList savedSet(IDispatch* c, const QString& name)
     {
-        auto v = set();
+        auto v = radiotest::newParamVault();
         EXPECT_TRUE(saveSet(c, v.get()));
         const QString file = dir.filePath(name);
         EXPECT_EQ(v->SaveToFile(BStr::fromQString(file)), S_OK);
@@ -203,7 +192,7 @@ TEST_P(ReopenedCodes, ShowTheirCodesAndSaveAgainUnchanged)
     ASSERT_TRUE(opened);
     Image image(original);
     load(opened.get(), image);
-    loadSet(opened.get(), set().get());
+    loadSet(opened.get(), radiotest::newParamVault().get());
     EXPECT_EQ(hexEntries(opened), c.hexEntry);
     QStringList told;
     for (const auto& b : boxes.boxes())
@@ -228,7 +217,7 @@ TEST_P(ReopenedCodes, ShowTheirCodesAndSaveAgainUnchanged)
 
     // Its .tsl opened (over a new document) shows the same entries and saves the same keys again.
     const QStringList first = savedSet(opened.get(), "first.tsl");
-    auto read = set();
+    auto read = radiotest::newParamVault();
     ASSERT_EQ(read->LoadFromFile(BStr::fromQString(dir.filePath("first.tsl")), VARIANT_TRUE), S_OK);
     auto reopened = control();
     Image formed(defaultImage());
