@@ -61,6 +61,8 @@ bool TEventCodeEdit_::acceptsInput(const QString& inserted, bool typed)
 void TEventCodeEdit_::focusOutEvent(QFocusEvent* event)
 {
     NewMaskEdit::focusOutEvent(event);
+    if (!leavesField(event))
+        return;
     try {
         TEventCode_ code(GetCode());
     } catch (const TEventCode_::TEventCodeConversionError_&) {

@@ -151,7 +151,8 @@ void TSmartIntegerValueEdit_::OnCreate()
 void TSmartIntegerValueEdit_::focusOutEvent(QFocusEvent* event)
 {
     TIntegerValueEdit_::focusOutEvent(event);
-    OnPossibleValueIsChanged();
+    if (leavesField(event))
+        OnPossibleValueIsChanged();
 }
 
 // --- byte edits ---

@@ -122,7 +122,7 @@ void THEXValueEdit_::keyPressEvent(QKeyEvent* event)
 
 void THEXValueEdit_::focusOutEvent(QFocusEvent* event)
 {
-    if (!isValid())
+    if (leavesField(event) && !isValid())
         platform::ui::beep();
     NewMaskEdit::focusOutEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "common/components/newmaskedit.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -42,12 +43,17 @@ void NewMaskEdit::noteCaret()
         return;
     m_caret = cursorPosition();
     m_before = hasSelectedText() ? selectionStart() : m_caret;
+    m_wholeSelected = hasSelectedText() && selectedText().size() == QLineEdit::text().size();
 }
 
 void NewMaskEdit::setMask(const QString& mask, QChar placeholder)
 {
     m_mask = mask;
     m_placeholder = placeholder;
+    m_decimal = -1;
+    for (int i = 0; i < m_mask.size() && m_decimal < 0; ++i)
+        if (isDecimalLiteral(i))
+            m_decimal = i;
     m_text = mask;
     for (int i = 0; i < m_text.size(); ++i)
         if (isEntryPosition(i))
@@ -87,10 +93,19 @@ bool NewMaskEdit::isDecimalLiteral(int position) const
     return isMaskChar(position) && isDecimalSeparator(m_mask[position]);
 }
 
-bool NewMaskEdit::isSeparator(QChar character) const
+bool NewMaskEdit::isSeparator(QChar character)
 {
     return character.isSpace() || character == QLatin1Char(':') || character == QLatin1Char('-') ||
-           isDecimalSeparator(character) || (!isEntryMaskChar(character) && m_mask.contains(character));
+           isDecimalSeparator(character);
+}
+
+QList<int> NewMaskEdit::entriesBetween(int from, int to) const
+{
+    QList<int> entries;
+    for (int i = std::max(from, 0); i < to && i < m_mask.size(); ++i)
+        if (isEntryPosition(i))
+            entries.append(i);
+    return entries;
 }
 
 bool NewMaskEdit::isMaskChar(int position) const
@@ -154,6 +169,21 @@ void NewMaskEdit::inputMethodEvent(QInputMethodEvent* event)
     noteCaret();
 }
 
+// A drag moves the caret over the text (taking the selection away) from its entry on: whether it
+// came over a whole selected text is noted there.
+void NewMaskEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_dropWhole = hasSelectedText() && selectedText().size() == QLineEdit::text().size() && event->source() != this;
+    platform::ui::LineEdit::dragEnterEvent(event);
+}
+
+void NewMaskEdit::dropEvent(QDropEvent* event)
+{
+    m_dropping = true;
+    platform::ui::LineEdit::dropEvent(event);
+    m_dropping = m_dropWhole = false;
+}
+
 bool NewMaskEdit::acceptsInput(const QString&, bool)
 {
     return true;
@@ -171,61 +201,95 @@ bool NewMaskEdit::put(QString& text, int position, QChar character) const
     return true;
 }
 
-bool NewMaskEdit::pasteIn(int position, const QString& inserted, int& caret)
+bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int& caret)
 {
-    QString text = m_text;
-    int p = position;
-    qsizetype next = 0;  // the first character not yet put in
-    bool decimalMask = false;
-    for (int i = 0; i < m_mask.size(); ++i)
-        decimalMask = decimalMask || isDecimalLiteral(i);
-    const qsizetype separator =
-        decimalMask ? std::find_if(inserted.begin(), inserted.end(), isDecimalSeparator) - inserted.begin()
-                    : inserted.size();
-    if (separator < inserted.size()) {
-        // A number: its separator stands at the mask's (the one at the caret, or just skipped).
-        int decimal = position - 1;
-        if (!isDecimalLiteral(decimal)) {
-            decimal = position;
-            while (decimal < m_mask.size() && !isDecimalLiteral(decimal))
-                ++decimal;
-            if (decimal == m_mask.size())
+    // White space at the end (the line feed a spreadsheet adds to a cell) is dropped.
+    qsizetype length = inserted.size();
+    while (length > 0 && inserted[length - 1].isSpace())
+        --length;
+    const QString pasted = inserted.left(length);
+    if (whole)
+        position = 0;
+    if (m_decimal >= 0) {
+        // With both '.' and ',' the last one is the decimal separator, and it stands once.
+        const qsizetype dot = pasted.lastIndexOf(QLatin1Char('.'));
+        const qsizetype comma = pasted.lastIndexOf(QLatin1Char(','));
+        qsizetype separator = -1;
+        if (dot >= 0 && comma >= 0) {
+            separator = std::max(dot, comma);
+            if (pasted.indexOf(pasted[separator]) != separator)
                 return false;
+        } else {
+            separator = std::find_if(pasted.begin(), pasted.end(), isDecimalSeparator) - pasted.begin();
+            if (separator == pasted.size())
+                separator = -1;
         }
-        QList<int> room;  // for the digits before the separator, which end at the mask's
-        for (int i = position; i < decimal; ++i)
-            if (isEntryPosition(i))
-                room.append(i);
-        QString whole;
-        for (qsizetype i = 0; i < separator; ++i)
-            if (!isSeparator(inserted[i]))
-                whole += inserted[i];
-        if (whole.size() > room.size())
-            return false;
-        for (int i = position; i < text.size(); ++i)
-            if (isEntryPosition(i))
-                text[i] = m_placeholder;
-        const qsizetype skipped = room.size() - whole.size();
-        for (qsizetype i = 0; i < whole.size(); ++i)
-            if (!put(text, room[skipped + i], whole[i]))
-                return false;
-        p = decimal + 1;
-        next = separator + 1;
+        if (separator >= 0 || whole)
+            return pasteNumberIn(position, pasted, separator, whole, caret);
     }
-    for (; next < inserted.size(); ++next) {
-        p = firstEntryAtOrAfter(p);
-        if (p >= m_mask.size())
-            break;
-        const QChar c = inserted[next];
-        if (isSeparator(c)) {
-            // A second decimal separator has no place.
-            if (decimalMask && isDecimalSeparator(c))
-                return false;
+    QString text = m_text;
+    if (whole)
+        for (const int i : entriesBetween(0, static_cast<int>(text.size())))
+            text[i] = m_placeholder;
+    int p = position;
+    for (const QChar c : pasted) {
+        if (isSeparator(c))
             continue;
-        }
-        if (!put(text, p, c))
+        p = firstEntryAtOrAfter(p);
+        // Text left over when the mask ends is refused, not cut off.
+        if (p >= m_mask.size() || !put(text, p, c))
             return false;
         ++p;
+    }
+    m_text = text;
+    caret = firstEntryAtOrAfter(p);
+    return true;
+}
+
+bool NewMaskEdit::pasteNumberIn(int position, const QString& pasted, qsizetype separator, bool whole, int& caret)
+{
+    // The number's separator stands at the mask's: the one at the caret or just skipped, else the
+    // next one.
+    int decimal = position - 1;
+    if (whole) {
+        decimal = m_decimal;
+    } else if (!isDecimalLiteral(decimal)) {
+        decimal = position;
+        while (decimal < m_mask.size() && !isDecimalLiteral(decimal))
+            ++decimal;
+        if (decimal == m_mask.size())
+            return false;
+    }
+    // The digits before the separator (all of them without one) end at the mask's.
+    const QList<int> room = entriesBetween(position, decimal);
+    QString digits;
+    for (qsizetype i = 0; i < (separator >= 0 ? separator : pasted.size()); ++i)
+        if (!isSeparator(pasted[i]))
+            digits += pasted[i];
+    if (digits.size() > room.size())
+        return false;
+    QString text = m_text;
+    for (const int i : entriesBetween(position, static_cast<int>(text.size())))
+        text[i] = m_placeholder;
+    const qsizetype skipped = room.size() - digits.size();
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        if (!put(text, room[skipped + i], digits[i]))
+            return false;
+    // The fraction follows the separator, up to a blank or a separator that ends the number.
+    int p = decimal + 1;
+    if (separator >= 0) {
+        for (qsizetype i = separator + 1; i < pasted.size(); ++i) {
+            if (isSeparator(pasted[i])) {
+                // Nothing may follow the end of the number.
+                if (i + 1 < pasted.size())
+                    return false;
+                break;
+            }
+            p = firstEntryAtOrAfter(p);
+            if (p >= m_mask.size() || !put(text, p, pasted[i]))
+                return false;
+            ++p;
+        }
     }
     m_text = text;
     caret = firstEntryAtOrAfter(p);
@@ -293,7 +357,7 @@ void NewMaskEdit::onTextEdited(const QString& text)
         put(m_text, p - 1, text[p - 1]);
         caret = firstEntryAtOrAfter(p);
     } else if (!change.inserted.isEmpty()) {
-        if (!pasteIn(change.start, change.inserted, caret)) {
+        if (!pasteIn(change.start, change.inserted, m_dropping ? m_dropWhole : m_wholeSelected, caret)) {
             platform::ui::beep();
             refuse();
             return;

@@ -1,15 +1,21 @@
 #pragma once
 // Edit over a fixed mask, typed in overwrite mode. Mask characters: '#' a decimal digit, '?' a
 // letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
-// is. A refused typed character leaves the text unchanged. Pasted, dropped or input-method text
-// goes in character by character from the first entry position at or after where it was put;
-// blanks, ':', '-', '.', ',' and the mask's literals use up no entry position. Where the mask has
-// a decimal separator ('.' or ','), the first '.' or ',' of the text stands for it: the digits
-// before it end there, those after it begin there, and the entry positions of the value that the
-// text does not fill become the placeholder. A character that no position takes refuses the whole
-// change with a beep; what goes beyond the mask is cut off. Backspace and Delete clear only by
-// the change their own key made; a key pressed with Ctrl or Meta types nothing. Inherited setText
-// is hidden on purpose: the text always keeps the mask's shape.
+// is. A refused typed character leaves the text unchanged.
+//
+// Pasted, dropped or input-method text (a paste from the context menu too) goes in character by
+// character from the first entry position at or after where it was put; white space, ':', '-',
+// '.' and ',' use up no entry position, and white space at its end is dropped. A text that
+// replaces the whole value (all of it selected; for a drop, when the drag came over it) gives that
+// value: entry positions it does not fill become the placeholder. Where the mask has a decimal separator ('.' or ','), the text's
+// decimal separator stands for it: the digits before it end there, those after it begin there,
+// and the entry positions of the value that the text does not fill become the placeholder; a
+// whole value without a separator is the whole part. In a text holding both '.' and ',' the last
+// of them is the decimal separator and the others group digits. After the fraction, a blank or a
+// separator ends the number. A character that no position takes, text left over when the mask
+// ends, or anything after the end of a number refuses the whole change with a beep. Backspace and
+// Delete clear only by the change their own key made; a key pressed with Ctrl or Meta types
+// nothing. Inherited setText is hidden on purpose: the text always keeps the mask's shape.
 #include <QString>
 
 #include "platform/ui/lineedit.h"
@@ -43,11 +49,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Whether the characters one user change inserts (a typed key, a paste, a drop, input-method
     // text) may go in; a refused change leaves the text as it was. An override may beep.
     virtual bool acceptsInput(const QString& inserted, bool typed);
-    // A character of pasted text that uses up no entry position.
-    bool isSeparator(QChar character) const;
+    // A character of pasted text that uses up no entry position: white space, ':', '-', '.', ','.
+    static bool isSeparator(QChar character);
 
 private:
     struct Change {
@@ -57,6 +65,8 @@ private:
     bool isEntryPosition(int position) const;
     int firstEntryAtOrAfter(int position) const;
     bool isDecimalLiteral(int position) const;
+    // The entry positions from `from` up to `to`.
+    QList<int> entriesBetween(int from, int to) const;
     // What turned the current text into `text`, the caret standing at `caret` after it.
     Change findChange(const QString& text, int caret) const;
     void onTextEdited(const QString& text);
@@ -64,9 +74,11 @@ private:
     void noteCaret();
     // Puts `character` into `text` at `position` when the mask takes it there.
     bool put(QString& text, int position, QChar character) const;
-    // Puts pasted text in from `position` on and sets `caret` after it; false, changing nothing,
-    // when a character of it has no place.
-    bool pasteIn(int position, const QString& inserted, int& caret);
+    // Puts pasted text in from `position` on (over the whole value when `whole`) and sets `caret`
+    // after it; false, changing nothing, when a character of it has no place.
+    bool pasteIn(int position, const QString& inserted, bool whole, int& caret);
+    // The same for a mask with a decimal separator and a text holding one at `separator` (or none).
+    bool pasteNumberIn(int position, const QString& inserted, qsizetype separator, bool whole, int& caret);
     void display(const QString& text);
 
     QChar m_placeholder = QLatin1Char('_');
@@ -78,6 +90,10 @@ private:
     QString m_keyText;  // the text of the key being pressed
     int m_caret = 0;    // the caret before the change being made
     int m_before = 0;   // the start of the selection before the change, else the caret
+    bool m_wholeSelected = false;  // the whole text was selected before the change
+    bool m_dropping = false;       // a drop is making its change
+    bool m_dropWhole = false;      // the drag came over the whole text selected
+    int m_decimal = -1;            // the mask's decimal separator, if it has one
     // Set while an input method's event makes its change: where its text goes in (-1: no text).
     bool m_composing = false;
     int m_composedAt = -1;

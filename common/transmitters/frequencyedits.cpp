@@ -156,7 +156,8 @@ void TFrequencyNumericalValueEdit_::keyPressEvent(QKeyEvent* event)
 
 void TFrequencyNumericalValueEdit_::focusOutEvent(QFocusEvent* event)
 {
-    Correct();
+    if (leavesField(event))
+        Correct();
     NewMaskEdit::focusOutEvent(event);
 }
 

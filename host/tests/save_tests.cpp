@@ -361,8 +361,9 @@ std::vector<SweepSlice> sweepSlices()
     return all;
 }
 
-// How a run puts its text into the field.
-enum class Mode { typed, pasted, unleft };
+// How a run puts its text into the field: typed and left, pasted with Ctrl+V, through the context
+// menu's paste or dropped (over the whole text) and left, or typed and not left before the save.
+enum class Mode { typed, pasted, menuPasted, dropped, unleft };
 
 struct SweepRun {
     Mode mode;
@@ -421,6 +422,11 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
     for (const QString& text : {u' ' + own, own + u' ', QString(own).insert(middle, u' ')}) {
         runs.push_back({Mode::typed, text});
         nearFormat(text);
+    }
+    // The other ways in: a long number, and the own value in a near format.
+    for (const Mode way : {Mode::menuPasted, Mode::dropped}) {
+        runs.push_back({way, longNumber});
+        runs.push_back({way, QString(own).insert(middle, u' '), masked ? SweepRun::showsOwn : SweepRun::any});
     }
     runs.push_back({Mode::pasted, QString(own).insert(middle, QChar(0)), masked ? SweepRun::unchanged : SweepRun::any});
     for (const auto& [from, to] : {std::pair{u' ', u':'}, {u' ', u'-'}, {u',', u'.'}})
@@ -585,6 +591,7 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
         initial.erase(initial.begin(), first);
     }
     int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0, savedAgain = 0, sameAgain = 0;
+    std::map<Mode, int> runsBy;
     for (const auto& [index, own] : initial) {
         startAgain();
         for (const SweepRun& run : runsFor(everyEdit(control()).value(index), own)) {
@@ -593,6 +600,7 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                 ASSERT_TRUE(reach(index)) << "field " << index << " cannot be reached";
             }
             ++runs;
+            ++runsBy[run.mode];
             for (const char* form : {".tsl", ".dmp"}) {
                 QLineEdit* field = everyEdit(control()).value(index);
                 ASSERT_NE(field, nullptr);
@@ -608,10 +616,15 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                 flushEvents();
                 field->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                if (run.mode == Mode::pasted) {
+                if (run.mode == Mode::pasted || run.mode == Mode::menuPasted || run.mode == Mode::dropped) {
                     const QString before = field->text();
                     QGuiApplication::clipboard()->setText(run.text);
-                    QTest::keySequence(field, QKeySequence::Paste);
+                    if (run.mode == Mode::pasted)
+                        QTest::keySequence(field, QKeySequence::Paste);
+                    else if (run.mode == Mode::menuPasted)
+                        ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(field));
+                    else
+                        tarselsa::test::dropText(field, run.text, QPoint(3, field->height() / 2));
                     if (run.paste == SweepRun::showsOwn) {
                         EXPECT_EQ(field->text(), own) << "a near format landed in other positions";
                     } else if (run.paste == SweepRun::unchanged) {
@@ -682,9 +695,10 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
             }
         }
     }
-    std::printf("[ sweep    ] %s slice %d of %d: %d of %d fields, %d runs, %d saves: %d refused with a message, "
-                "%d came back as shown (another field of the page differed after %d); %d saved again unedited, %d "
-                "of them the same\n",
-                module, slice.slice, slice.slices, static_cast<int>(initial.size()), fields, runs, saves, refused, same,
-                pageDiffers, savedAgain, sameAgain);
+    std::printf("[ sweep    ] %s slice %d of %d: %d of %d fields, %d runs (typed %d, Ctrl+V %d, context menu %d, "
+                "dropped %d, not left %d), %d saves: %d refused with a message, %d came back as shown (another "
+                "field of the page differed after %d); %d saved again unedited, %d of them the same\n",
+                module, slice.slice, slice.slices, static_cast<int>(initial.size()), fields, runs, runsBy[Mode::typed],
+                runsBy[Mode::pasted], runsBy[Mode::menuPasted], runsBy[Mode::dropped], runsBy[Mode::unleft], saves,
+                refused, same, pageDiffers, savedAgain, sameAgain);
 }

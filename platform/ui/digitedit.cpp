@@ -10,51 +10,37 @@
 
 namespace platform::ui {
 
-// Refuses user input that would put a non-digit into an all-digit text; the line edit undoes
-// such a change. Beeps only while user input is handled, never for setText, and cuts only
-// what the user inserts to the limit.
+// Refuses user input that would put a non-digit into an all-digit text, or more digits than the
+// limit leaves room for; the line edit undoes such a change. Beeps only while user input is
+// handled, never for setText.
 class DigitValidator : public QValidator {
 public:
     explicit DigitValidator(DigitEdit* edit) : QValidator(edit), m_edit(edit) {}
 
-    State validate(QString& input, int& cursor) const override
+    State validate(QString& input, int&) const override
     {
-        for (const QChar c : input) {
-            if (c < u'0' || c > u'9') {
-                // A text that already held non-digits (set by the program) is not refused.
-                if (m_edit->userInputActive() && m_edit->m_wasDigits && !m_edit->m_beeped) {
-                    m_edit->m_beeped = true;
-                    beep();
-                }
-                return Invalid;
+        bool digits = true;
+        for (const QChar c : input)
+            digits = digits && c >= u'0' && c <= u'9';
+        // A text that already held non-digits (set by the program) is not refused.
+        if (!digits && !m_edit->m_wasDigits)
+            return Invalid;
+        if (!digits || (m_edit->userInputActive() && beyondLimit(input))) {
+            if (m_edit->userInputActive() && !m_edit->m_beeped) {
+                m_edit->m_beeped = true;
+                beep();
             }
+            return Invalid;
         }
-        if (m_edit->userInputActive())
-            cutToLimit(input, cursor);
         return Acceptable;
     }
 
 private:
-    // Inserted digits beyond the limit are dropped; the text around the insertion stays.
-    void cutToLimit(QString& input, int& cursor) const
+    // Whether the user's change made the text longer than the limit (a longer text set by the
+    // program may be shortened).
+    bool beyondLimit(const QString& input) const
     {
-        const QString& before = m_edit->m_before;
-        const qsizetype limit = m_edit->m_limit;
-        if (input.size() <= limit || input.size() <= before.size())
-            return;
-        qsizetype prefix = 0;
-        while (prefix < before.size() && before[prefix] == input[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < before.size() - prefix
-               && before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
-            ++suffix;
-        const qsizetype room = qMax<qsizetype>(0, limit - prefix - suffix);
-        const qsizetype inserted = input.size() - prefix - suffix;
-        if (inserted <= room)
-            return;
-        input.remove(prefix + room, inserted - room);
-        cursor = static_cast<int>(prefix + room);
+        return input.size() > m_edit->m_limit && input.size() > m_edit->m_before.size();
     }
 
     DigitEdit* m_edit;

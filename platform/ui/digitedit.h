@@ -1,7 +1,8 @@
 #pragma once
 // Line edit that takes decimal digits only, up to a character limit. A typed key that is not a
 // digit, or a digit beyond the limit, is refused with a beep; pasted or dropped text holding
-// anything but digits is refused whole, with a beep, and digits beyond the limit are cut off.
+// anything but digits, or more digits than the limit leaves room for, is refused whole, with a
+// beep.
 // setText is not checked, not even against the limit (the program may show any text, and the
 // user can still edit it). A key pressed with Ctrl or Meta types nothing.
 #include <QPointer>

@@ -1,5 +1,7 @@
 #include "platform/ui/lineedit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace platform::ui {
@@ -15,6 +17,13 @@ QString typedText(const QKeyEvent* event)
 }
 
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+bool LineEdit::leavesField(const QFocusEvent* event) const
+{
+    // The standard context menu is the edit's child.
+    const QWidget* popup = QApplication::activePopupWidget();
+    return event->reason() != Qt::PopupFocusReason || !popup || popup->parentWidget() != this;
+}
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {

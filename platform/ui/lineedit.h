@@ -3,6 +3,7 @@
 // the text such a key event carries is never typed, whatever the display puts in it.
 #include <QLineEdit>
 
+class QFocusEvent;
 class QKeyEvent;
 
 namespace platform::ui {
@@ -16,6 +17,10 @@ class LineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit LineEdit(QWidget* parent = nullptr);
+
+    // Whether losing the focus leaves the field: the focus going to the edit's own context menu
+    // (the menu's paste is an edit of the field) does not.
+    bool leavesField(const QFocusEvent* event) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

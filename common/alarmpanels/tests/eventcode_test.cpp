@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -192,12 +193,12 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
         {"b c", 0, "BC", 0},  // blanks and separators are passed over
         {" rg", 0, "RG", 0},
         {"r-g ", 0, "RG", 0},
-        {"r:g", 1, "AR", 0},
+        {"r:", 1, "AR", 0},
         {"\tr.g", 0, "RG", 0},
         {"ß", 0, "AA", 1},
         {"bc", 0, "BC", 0},  // in capitals, one after another as typed
         {"q", 1, "AQ", 0},
-        {"xyz", 0, "XY", 0},  // nothing beyond the mask
+        {"xyz", 0, "AA", 1},  // text beyond the mask refuses it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -208,8 +209,9 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
         QTest::keySequence(&edit, QKeySequence::Paste);
         EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(boxes.beeps(), c.beeps);
-        if (c.beeps)
+        if (c.beeps) {
             EXPECT_EQ(edit.cursorPosition(), c.caret) << "a refused text does not move the caret";
+        }
     }
 
     // The context menu's paste.
@@ -247,6 +249,40 @@ TEST(EventCodeEdit, PastedDroppedOrComposedTextGoesInOnlyAsTypedTextDoes)
 // the text (with or without text of its own), a paste, a drop or an input method's text holding
 // anything but Latin letters is refused whole with a beep, and the edit never holds anything but
 // two capital Latin letters.
+// The focus going to the edit's own context menu is no leaving of the field: a code that does not
+// convert stays, with its selection, and the menu's paste gives what Ctrl+V gives. Leaving the
+// field afterwards still falls back to the default.
+TEST(EventCodeEdit, ItsContextMenuIsNoLeavingOfTheField)
+{
+    ShownEdit shown;
+    TEventCodeEdit_& edit = shown.device.first;
+    QApplication::setActiveWindow(&shown.parent);
+    for (const bool paste : {true, false}) {
+        SCOPED_TRACE(paste ? "pasted from the menu" : "menu closed");
+        edit.setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &edit);
+        edit.SetCode(QStringLiteral("TS"));
+        edit.selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("QQ"));
+        if (paste) {
+            ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+            EXPECT_EQ(edit.text(), "QQ") << "the menu corrected the code before its paste";
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(&edit, &event);
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(edit.text(), "TS");
+            menu->close();
+            EXPECT_EQ(edit.text(), "TS");
+            EXPECT_EQ(edit.selectedText(), "TS");
+            shown.parent.setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(edit.text(), "BA") << "left: the ZMF default";
+        }
+    }
+    EXPECT_EQ(shown.boxes.beeps(), 0);
+}
+
 TEST(EventCodeEdit, NoInputMethodEventLetsAnythingButLatinLettersIn)
 {
     ShownEdit shown;

@@ -73,11 +73,14 @@ TEST(NewMaskEdit, TypingOverTheMask)
 }
 
 // Every way text comes in other than a typed key, each as the user gives it.
-enum class Way { CtrlV, ContextMenu, InputMethod };
+enum class Way { CtrlV, ContextMenu, InputMethod, Drop };
 
 void bring(QLineEdit& edit, Way way, const QString& text)
 {
     switch (way) {
+    case Way::Drop:
+        tarselsa::test::dropText(&edit, text, QPoint(1, 5));
+        break;
     case Way::CtrlV:
         QGuiApplication::clipboard()->setText(text);
         QTest::keySequence(&edit, QKeySequence::Paste);
@@ -115,7 +118,7 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
         {"##-##", "1234", 0, 0, "5678", "56-78", 5, true},
         {"##-##", "1234", 1, 0, "56", "15-64", 4, true},   // no literal in the text: over it as typing goes
         {"##-##", "1234", 0, 0, "5a6", "12-34", 0, false},  // a refused character refuses the text
-        {"??", "AB", 0, 0, "xyz", "xy", 2, true},          // nothing beyond the mask
+        {"??", "AB", 0, 0, "xyz", "AB", 0, false},         // text beyond the mask refuses it
         {"xxxx", "0000", 2, 0, "fF", "00fF", 4, true},
         {"##-##", "1234", 0, 0, "56-78", "56-78", 5, false},     // typed: "56-37"
         {"##-##", "1234", 0, 5, "56-78", "56-78", 5, false},     // over the whole text
@@ -159,16 +162,19 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
     EXPECT_EQ(edit.text(), "56-78");
 }
 
-// A value pasted (Ctrl+V as a display sends it, with the letter), dropped or composed in a near
-// format keeps its digits: blanks, ':', '-', '.' and ',' use up no entry position; in a value with
-// a decimal separator the digits before it end at the mask's, those after it begin there, and the
-// rest of the value becomes zeros. Any other character that no position takes refuses the whole
-// change with a beep, the text and the caret staying as they were.
+// A value pasted (Ctrl+V as a display sends it, with the letter, or the context menu's paste),
+// dropped or composed in a near format keeps its digits: white space, ':', '-', '.' and ',' use up
+// no entry position; in a value with a decimal separator the digits before it end at the mask's,
+// those after it begin there, and the rest of the value becomes zeros. A value over the whole text
+// gives that value (a number without a separator is the whole part); with both '.' and ',' the last
+// is the decimal separator. Any other character that no position takes, text beyond the mask and
+// anything after the end of a number refuse the whole change with a beep, the text and the caret
+// staying as they were.
 TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
 {
     cctest::app();
     platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
-    enum Edit { Frequency, Key, Dashed, Letters };
+    enum Edit { Frequency, Key, Code, Dashed, Letters };
     struct Case {
         Edit edit;
         const char* start;
@@ -176,48 +182,68 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
         bool wholeText;
         const char* clip;  // UTF-8
         const char* expected;
-        int expectedCaret;
+        int expectedCaret;  // a refused change leaves it where it was (at the end of a whole selection)
         bool beep;
-        bool everyWay;  // dropped and composed as well
+        bool everyWay;  // dropped, composed and from the context menu as well
     };
     const Case cases[] = {
         {Frequency, "433925125", 0, false, " 868 300,000", "868 300,000", 11, false, true},  // gave 486 823,005
         {Frequency, "433925125", 0, false, "868 300.000", "868 300,000", 11, false, true},   // gave 868 300,100
         {Frequency, "433925000", 0, false, " 450 000,000", "450 000,000", 11, false, false},  // gave 445 020,000
         {Frequency, "433925125", 0, true, "868300,000", "868 300,000", 11, false, false},     // as a .tsl holds it
-        {Frequency, "433925125", 0, false, "868 300,000", "868 300,000", 11, false, false},
+        {Frequency, "433925125", 0, false, "868 300,000", "868 300,000", 11, false, false},
         {Frequency, "433925125", 0, false, "868:300-000", "868 300,000", 11, false, false},
+        {Frequency, "433925125", 0, false, "868\t300,000\r\n", "868 300,000", 11, false, true},
         {Frequency, "433925125", 4, false, "300,000", "433 300,000", 11, false, true},
         {Frequency, "433925125", 4, false, "25,5", "433 025,500", 9, false, false},
         {Frequency, "433925125", 0, true, "5,5", "000 005,500", 9, false, false},
         {Frequency, "433925125", 8, false, ",5", "433 925,500", 9, false, false},  // just after the separator
-        {Frequency, "433925125", 0, true, "433925,0005", "433 925,000", 11, false, false},  // beyond: cut off
-        {Frequency, "433925125", 0, false, "868300", "868 300,125", 8, false, false},       // as typed
+        {Frequency, "433925125", 0, false, "868300", "868 300,125", 8, false, false},  // as typed
+        // The whole value selected: a number without a separator is the whole part.
+        {Frequency, "433912500", 0, true, "450000", "450 000,000", 8, false, true},  // gave 450 000,500
+        {Frequency, "146018750", 0, true, "146005", "146 005,000", 8, false, true},  // gave 146 005,750
+        {Frequency, "433912500", 0, true, "146012,5\n", "146 012,500", 9, false, true},
+        // Digit grouping: with both '.' and ',' the last one is the decimal separator.
+        {Frequency, "433912500", 0, true, "150,300.000", "150 300,000", 11, false, true},  // gave 000 150,300
+        {Frequency, "433912500", 0, true, "150.300,000", "150 300,000", 11, false, true},
+        {Frequency, "433912500", 0, true, "1.5,0.5", "433 912,500", 11, true, false},  // the last twice
+        // Refused: what follows the end of a number, digits beyond the mask.
+        {Frequency, "433912500", 0, true, "146012,5 146025,0", "433 912,500", 11, true, true},  // gave 146 012,514
+        {Frequency, "433912500", 0, true, "146012,5:30", "433 912,500", 11, true, true},  // gave 146 012,530
+        {Frequency, "433925125", 0, true, "433925,0005", "433 925,125", 11, true, true},  // gave 433 925,000
+        {Frequency, "433925125", 0, true, "1234567", "433 925,125", 11, true, false},
         {Frequency, "433925125", 4, false, "868 300,000", "433 925,125", 4, true, false},  // too many digits
+        {Frequency, "433925125", 4, false, "8683001", "433 925,125", 4, true, false},      // gave 433 868,300
         {Frequency, "433925125", 9, false, "5,5", "433 925,125", 9, true, false},  // no separator after the caret
         {Frequency, "433925125", 0, false, "1,2,3", "433 925,125", 0, true, false},
         {Frequency, "433925125", 0, false, "868 3OO,000", "433 925,125", 0, true, true},
         {Frequency, "433925125", 0, false, "868 300,00x", "433 925,125", 0, true, false},
         {Frequency, "433925125", 0, false, "868;300,000", "433 925,125", 0, true, false},
+        {Frequency, "433925125", 0, false, "８６８ ３００,０００", "433 925,125", 0, true, false},  // full-width
         {Key, "1122334455667788", 0, false, "44:01:EE:DD:CC:BB:AA:01", "44 01 EE DD CC BB AA 01", 23, false, true},
         {Key, "1122334455667788", 0, false, "44-01-ee-dd-cc-bb-aa-01", "44 01 EE DD CC BB AA 01", 23, false, false},
         {Key, "1122334455667788", 0, false, "44.01.EE.DD.CC.BB.AA.01", "44 01 EE DD CC BB AA 01", 23, false, false},
         {Key, "1122334455667788", 0, true, "44 01 EE DD CC BB AA 01", "44 01 EE DD CC BB AA 01", 23, false, false},
         {Key, "1122334455667788", 0, false, "4401EEDDCCBBAA01", "44 01 EE DD CC BB AA 01", 23, false, false},
         {Key, "1122334455667788", 6, false, "ab:cd", "11 22 AB CD 55 66 77 88", 12, false, false},
+        {Key, "1122334455667788", 0, true, "44 01 EE", "44 01 EE 00 00 00 00 00", 9, false, true},
         {Key, "1122334455667788", 0, false, "44:01:EG:DD:CC:BB:AA:01", "11 22 33 44 55 66 77 88", 0, true, true},
         {Key, "1122334455667788", 0, false, "44/01", "11 22 33 44 55 66 77 88", 0, true, false},
+        {Key, "1122334455667788", 0, true, "44 01 EE DD CC BB AA 01 02", "11 22 33 44 55 66 77 88", 23, true, true},
+        {Code, "0000000000", 0, false, "05/67/8A/AB/3F", "00 00 00 00 00", 0, true, true},  // gave 00 … 00 00 00 0
+        {Code, "0000000000", 12, false, "05 67", "00 00 00 00 00", 12, true, false},  // gave 00 00 00 00 05
         {Dashed, "1234", 0, false, "5-6", "56-34", 3, false, false},  // gave 52-64
         {Dashed, "1234", 0, false, "5x", "12-34", 0, true, false},
         {Letters, "ABCD", 0, false, "xv", "xvCD", 2, false, false},  // gave AvCD
+        {Letters, "ABCD", 0, true, "xv", "xv__", 2, false, true},
     };
-    enum Way { CtrlV, Drop, InputMethod };
     for (const Case& c : cases) {
-        for (const Way way : {CtrlV, Drop, InputMethod}) {
-            if ((way != CtrlV && !c.everyWay) || (way == Drop && (c.caret != 0 || c.wholeText)))
+        for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::Drop, Way::InputMethod}) {
+            // A drop lands at the beginning, or over the whole text the drag came over.
+            if ((way != Way::CtrlV && !c.everyWay) || (way == Way::Drop && c.caret != 0 && !c.wholeText))
                 continue;
-            SCOPED_TRACE(testing::Message() << "way " << way << ", \"" << c.clip << "\" at " << c.caret << " over "
-                                            << c.start);
+            SCOPED_TRACE(testing::Message() << "way " << int(way) << ", \"" << c.clip << "\" at " << c.caret
+                                            << " over " << c.start);
             std::unique_ptr<NewMaskEdit> edit;
             switch (c.edit) {
             case Frequency:
@@ -226,6 +252,9 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
                 break;
             case Key:
                 edit = std::make_unique<THEXValueEdit_>(16, NParameterKeys_::MasterTouchMemoryKeySerialNumber);
+                break;
+            case Code:
+                edit = std::make_unique<THEXValueEdit_>(10, NParameterKeys_::MasterTouchMemoryKeySerialNumber);
                 break;
             case Dashed:
                 edit = std::make_unique<NewMaskEdit>();
@@ -242,25 +271,10 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
             if (c.wholeText)
                 edit->selectAll();
             boxes.clear();
-            const QString clip = QString::fromUtf8(c.clip);
-            switch (way) {
-            case CtrlV:
-                QGuiApplication::clipboard()->setText(clip);
-                QTest::keySequence(edit.get(), QKeySequence::Paste);
-                break;
-            case Drop:
-                tarselsa::test::dropText(edit.get(), clip, QPoint(1, 5));
-                break;
-            case InputMethod: {
-                QInputMethodEvent composed;
-                composed.setCommitString(clip);
-                QApplication::sendEvent(edit.get(), &composed);
-                break;
-            }
-            }
+            bring(*edit, way, QString::fromUtf8(c.clip));
             EXPECT_EQ(edit->text().toStdString(), c.expected);
             EXPECT_EQ(boxes.beeps(), c.beep ? 1 : 0);
-            if (way != Drop) {
+            if (way != Way::Drop) {
                 EXPECT_EQ(edit->cursorPosition(), c.expectedCaret);
             }
             if (c.beep) {

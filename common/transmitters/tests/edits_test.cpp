@@ -18,6 +18,7 @@
 #include "platform/ui/help.h"
 #include "platform/ui/messageboxrecorder.h"
 #include "platform/ui/render.h"
+#include "tests/support/testsupport.h"
 
 using namespace platform::com;
 using tctest::CountingObserver;
@@ -156,6 +157,32 @@ TEST_F(NumericalValueEdit, APastedFrequencyKeepsItsValue)
     }
     edit.resize(140, 23);
     EXPECT_TRUE(platform::ui::renderToTestOutput(&edit, QStringLiteral("transmitters-frequency-pasted.png")));
+}
+
+// The focus going to the edit's own context menu is no leaving of the field: the value is not
+// corrected as the menu opens, and the menu's paste over the whole text gives the value pasted (a
+// number without a separator is the whole part), corrected only when the field is left.
+TEST_F(NumericalValueEdit, ItsContextMenuIsNoLeavingOfTheField)
+{
+    platform::ui::MessageBoxRecorder boxes;
+    failOnUnexpected(boxes);
+    QWidget window;
+    edit.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit.setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &edit);
+    edit.SetValue(0);
+    edit.selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("450000"));
+    ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+    EXPECT_EQ(edit.text(), "450 000,000") << "gave 100 000,000 as the menu opened";
+    EXPECT_EQ(boxes.beeps(), 0);
+    edit.SetValue(433'912'600);
+    window.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit.GetValue(), 433'912'500) << "corrected on leaving";
+    EXPECT_EQ(boxes.beeps(), 1);
+    edit.setParent(nullptr);
 }
 
 TEST_F(NumericalValueEdit, LoadRules)

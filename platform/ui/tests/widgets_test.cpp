@@ -58,41 +58,48 @@ TEST(UiDigitEdit, RefusesNonDigitsAndKeysBeyondTheLimitWithABeep)
     EXPECT_EQ(edit.text(), QStringLiteral("100"));
 }
 
-TEST(UiDigitEdit, PasteOfNonDigitsIsRefusedWhole)
+// Pasted text that holds anything but digits, or more digits than the limit leaves room for, is
+// refused whole with a beep: nothing of it is cut off.
+TEST(UiDigitEdit, PasteOfNonDigitsOrTooManyDigitsIsRefusedWhole)
 {
     test::app();
     MessageBoxRecorder recorder(failTest);
     DigitEdit edit(4);
-    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
-    QTest::keySequence(&edit, QKeySequence::Paste);
-    EXPECT_EQ(edit.text(), QString());
-    EXPECT_EQ(recorder.beeps(), 1);
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("123456"));
-    QTest::keySequence(&edit, QKeySequence::Paste);
-    EXPECT_EQ(edit.text(), QStringLiteral("1234"));
-    EXPECT_EQ(recorder.beeps(), 1);
-    const auto pasteInto = [&](const QString& text, int cursor, const QString& clip) {
-        edit.setText(text);
-        edit.setCursorPosition(cursor);
-        QGuiApplication::clipboard()->setText(clip);
-        QTest::keySequence(&edit, QKeySequence::Paste);
-        return edit.text();
+    struct Case {
+        const char* text;
+        int cursor;
+        bool all;  // the whole text selected
+        const char* clip;
+        const char* expected;
+        bool beep;
     };
-    // Pasted in the middle: only what fits goes in, the text around it stays.
-    EXPECT_EQ(pasteInto(QStringLiteral("19"), 1, QStringLiteral("5678")), QStringLiteral("1569"));
-    EXPECT_EQ(edit.cursorPosition(), 3);
-
-    // The context menu's paste goes through the same check.
-    edit.clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
-    ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
-    EXPECT_EQ(edit.text(), QString());
-    EXPECT_EQ(recorder.beeps(), 2);
-
-    // A text the program set with non-digits stays editable.
-    EXPECT_EQ(pasteInto(QStringLiteral("ab"), 2, QStringLiteral("1")), QStringLiteral("ab1"));
-    EXPECT_EQ(recorder.beeps(), 2);
+    const Case cases[] = {
+        {"", 0, false, "12a", "", true},
+        {"", 0, false, "123456", "", true},           // gave 1234
+        {"19", 1, false, "5678", "19", true},         // gave 1569
+        {"19", 1, false, "56", "1569", false},
+        {"1234", 0, true, "12345", "1234", true},     // all selected: the five digits do not fit either
+        {"1234", 0, true, "9876", "9876", false},
+        {"ab", 2, false, "1", "ab1", false},          // a text the program set with non-digits stays editable
+        {"123456", 0, true, "77", "77", false},       // the program's longer text may be replaced
+    };
+    for (const bool menu : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (menu ? "menu " : "Ctrl+V ") << c.text << " + " << c.clip);
+            edit.setText(QString::fromLatin1(c.text));
+            edit.setCursorPosition(c.cursor);
+            if (c.all)
+                edit.selectAll();
+            const int beeps = recorder.beeps();
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+            if (menu)
+                ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
+            else
+                QTest::keySequence(&edit, QKeySequence::Paste);
+            EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
+            EXPECT_EQ(recorder.beeps() - beeps, c.beep ? 1 : 0);
+        }
+    }
 }
 
 // A key pressed with Ctrl or Meta is a command: it types nothing, whatever text its event carries,
