@@ -73,13 +73,17 @@ TEST(NewMaskEdit, TypingOverTheMask)
 }
 
 // Every way text comes in other than a typed key, each as the user gives it.
-enum class Way { CtrlV, ContextMenu, InputMethod, Drop };
+enum class Way { CtrlV, ContextMenu, InputMethod, Drop, ShiftInsert };
 
 void bring(QLineEdit& edit, Way way, const QString& text)
 {
     switch (way) {
     case Way::Drop:
         tarselsa::test::dropText(&edit, text, QPoint(1, 5));
+        break;
+    case Way::ShiftInsert:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
         break;
     case Way::CtrlV:
         QGuiApplication::clipboard()->setText(text);
@@ -184,7 +188,7 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
         const char* expected;
         int expectedCaret;  // a refused change leaves it where it was (at the end of a whole selection)
         bool beep;
-        bool everyWay;  // dropped, composed and from the context menu as well
+        bool everyWay;  // with Shift+Insert, dropped, composed and from the context menu as well
     };
     const Case cases[] = {
         {Frequency, "433925125", 0, false, " 868 300,000", "868 300,000", 11, false, true},  // gave 486 823,005
@@ -238,7 +242,7 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
         {Letters, "ABCD", 0, true, "xv", "xv__", 2, false, true},
     };
     for (const Case& c : cases) {
-        for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::Drop, Way::InputMethod}) {
+        for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::InputMethod}) {
             // A drop lands at the beginning, or over the whole text the drag came over.
             if ((way != Way::CtrlV && !c.everyWay) || (way == Way::Drop && c.caret != 0 && !c.wholeText))
                 continue;
