@@ -496,54 +496,56 @@ void TMainFrame_::CreateActions()
         });
     };
 
-    QAction* a = AddAction(ID_FILE_NEW, QStringLiteral("Со&здать...\tCtrl+N"),
+    QAction* a = AddAction(ID_FILE_NEW, QStringLiteral("Со&здать..."),
                            QStringLiteral("Создать новую карту памяти\nСоздать"), QKeySequence(Qt::CTRL | Qt::Key_N));
     a->setIcon(newFileIcon());
     connectApp(a, [](TTarselSAApp_* x) { x->OnFileNew(); });
 
-    a = AddAction(ID_FILE_OPEN, QStringLiteral("&Открыть...\tCtrl+O"),
+    a = AddAction(ID_FILE_OPEN, QStringLiteral("&Открыть..."),
                   QStringLiteral("Открыть файл с картой памяти\nОткрыть файл"), QKeySequence(Qt::CTRL | Qt::Key_O));
     a->setIcon(openFileIcon());
     connectApp(a, [](TTarselSAApp_* x) { x->OnFileOpen(); });
 
-    a = AddAction(ID_FILE_SAVE, QStringLiteral("&Сохранить\tCtrl+S"),
+    a = AddAction(ID_FILE_SAVE, QStringLiteral("&Сохранить"),
                   QStringLiteral("Сохранить карту памяти в файл\nСохранить файл"), QKeySequence(Qt::CTRL | Qt::Key_S));
     a->setIcon(saveFileIcon());
     connect(a, &QAction::triggered, this, [this] { m_doc->DoFileSave(); });
 
-    a = AddAction(ID_SAVE_AS_MENU, QStringLiteral("Сохранить &как...\tCtrl+Shift+S"),
-                  QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"));
-    connect(a, &QAction::triggered, this, [this] { m_doc->DoSave(QString()); });
-    a = AddAction(ID_FILE_SAVE_AS, QString(), QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"),
+    a = AddAction(ID_SAVE_AS_MENU, QStringLiteral("Сохранить &как..."),
+                  QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"),
                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(a, &QAction::triggered, this, [this] { m_doc->DoSave(QString()); });
+    // The same command without a key of its own (the menu item holds it).
+    a = AddAction(ID_FILE_SAVE_AS, QString(), QStringLiteral("Сохранить карту памяти в указанный файл\nСохранить файл как"));
+    connect(a, &QAction::triggered, this, [this] { m_doc->DoSave(QString()); });
 
-    a = AddAction(ID_READ_FROM_DEVICE, QStringLiteral("С&читать из устройства...\tCtrl+R"),
+    a = AddAction(ID_READ_FROM_DEVICE, QStringLiteral("С&читать из устройства..."),
                   QStringLiteral("Считать карту памяти из памяти устройства\nСчитать из памяти устройства"),
                   QKeySequence(Qt::CTRL | Qt::Key_R));
     a->setIcon(transferIcon(true, false));
     connectApp(a, [](TTarselSAApp_* x) { x->OnReadFromDevice(); });
 
-    a = AddAction(ID_WRITE_TO_DEVICE, QStringLiteral("З&аписать в устройство\tCtrl+W"),
+    a = AddAction(ID_WRITE_TO_DEVICE, QStringLiteral("З&аписать в устройство"),
                   QStringLiteral("Записать карту памяти в память устройства\nЗаписать в память устройства"),
                   QKeySequence(Qt::CTRL | Qt::Key_W));
     a->setIcon(transferIcon(false, false));
     connect(a, &QAction::triggered, this, [this] { m_doc->OnWriteToDevice(); });
 
-    a = AddAction(ID_READ_FROM_PROGRAMMATOR, QStringLiteral("Сч&итать из программатора...\tCtrl+E"),
+    a = AddAction(ID_READ_FROM_PROGRAMMATOR, QStringLiteral("Сч&итать из программатора..."),
                   QStringLiteral("Считать карту памяти из памяти программатора\nСчитать из памяти программатора"),
                   QKeySequence(Qt::CTRL | Qt::Key_E));
     a->setIcon(transferIcon(true, true));
     connectApp(a, [](TTarselSAApp_* x) { x->OnReadFromProgrammator(); });
 
-    a = AddAction(ID_WRITE_TO_PROGRAMMATOR, QStringLiteral("За&писать в программатор\tCtrl+Q"),
+    a = AddAction(ID_WRITE_TO_PROGRAMMATOR, QStringLiteral("За&писать в программатор"),
                   QStringLiteral("Записать карту памяти в память программатора\nЗаписать в память программатора"),
                   QKeySequence(Qt::CTRL | Qt::Key_Q));
     a->setIcon(transferIcon(false, true));
     connect(a, &QAction::triggered, this, [this] { m_doc->OnWriteToProgrammator(); });
 
-    a = AddAction(ID_FILE_CLOSE, QStringLiteral("В&ыход из программы\tAlt+F4"),
-                  QStringLiteral("Закрыть карту памяти\nЗакрыть"));
+    // A window manager takes Alt+F4 itself and closes the window, which comes to the same.
+    a = AddAction(ID_FILE_CLOSE, QStringLiteral("В&ыход из программы"), QStringLiteral("Закрыть карту памяти\nЗакрыть"),
+                  QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(a, &QAction::triggered, this, [this] { close(); });
 
     a = AddAction(ID_FILE_MRU_FILE1, QStringLiteral("Недавние файлы"), QStringLiteral("Открыть этот файл\nОткрыть"));
@@ -663,7 +665,7 @@ void TMainFrame_::CreateMenus()
     qApp->installEventFilter(this);
 }
 
-// The keys of the menu's items: their shortcuts and the key their text shows after a tab.
+// The keys of the menu's items: their actions' shortcuts, which the menu shows beside them.
 void TMainFrame_::AddMenuKeys(const QMenu* menu)
 {
     if (!menu)
@@ -672,8 +674,6 @@ void TMainFrame_::AddMenuKeys(const QMenu* menu)
         AddMenuKeys(a->menu());
         for (const QKeySequence& key : a->shortcuts())
             m_menuKeys.push_back(key);
-        if (const qsizetype tab = a->text().indexOf(u'\t'); tab >= 0)
-            m_menuKeys.push_back(QKeySequence(a->text().mid(tab + 1), QKeySequence::PortableText));
     }
 }
 

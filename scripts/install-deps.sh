@@ -7,6 +7,7 @@ packages=(
   libgl-dev                         # Qt6Gui's CMake files require the OpenGL headers
   qt6-translations-l10n             # Russian texts of Qt's own dialogs and buttons
   libgtest-dev googletest           # GoogleTest under CTest
+  libxcb1-dev                       # the tests' check for an X display
   xvfb openbox                      # the X display and window manager of the real-display tests
   xdotool                           # their keys and clicks through the X server
   qt6-gtk-platformtheme             # the GTK desktop theme the file dialog is tested under

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sourced by scripts/test.sh: starts a virtual X server (1920 x 1080) with a window manager for the
-# tests that need a real window system, exports DISPLAY, and stops both when the script ends.
+# tests that need a real window system, exports DISPLAY, and stops both when the script ends. It
+# exports TARSELSA_DISPLAY_REQUIRED too: a display test that finds no display then fails, not skips.
 xdisplay_dir="$(mktemp -d)"
 xdisplay_stop() {
   [ -n "${xdisplay_wm:-}" ] && kill "$xdisplay_wm" 2>/dev/null || true
@@ -27,4 +28,5 @@ export DISPLAY=":$(head -n1 "$xdisplay_dir/display")"
 openbox --sm-disable --startup "touch $xdisplay_dir/wm-ready" 2>"$xdisplay_dir/openbox.log" &
 xdisplay_wm=$!
 xdisplay_wait "-e $xdisplay_dir/wm-ready" "$xdisplay_wm" "$xdisplay_dir/openbox.log" openbox
+export TARSELSA_DISPLAY_REQUIRED=1
 echo "Real-display tests run on X display $DISPLAY (Xvfb 1920x1080, openbox)."

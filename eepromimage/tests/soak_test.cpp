@@ -12,6 +12,15 @@
 
 using namespace eepromtest;
 
+namespace linksoak {
+
+void PrintTo(FaultClass c, std::ostream* os)
+{
+    *os << className(c);
+}
+
+}  // namespace linksoak
+
 namespace {
 
 const std::set<std::string> kLinkMessages = {

@@ -2,16 +2,23 @@
 // the notes.
 #include "hostfixture.h"
 
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QScrollBar>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTest>
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "host/resource.h"
 #include "host/settings.h"
 #include "platform/ui/render.h"
 
@@ -377,4 +384,88 @@ TEST_F(HostApp, SmallSessionKeepsTheFormWholeForTheNextOnes)
                       TTarselSAView_::ControlHeight);
         }
     }
+}
+
+// ---- menu keys --------------------------------------------------------------------------------
+
+namespace {
+
+// What a menu paints for an item: its text and, after a tab, the key.
+struct PaintedMenuItem : QMenu {
+    static QString text(const QMenu* menu, const QAction* action)
+    {
+        QStyleOptionMenuItem option;
+        (menu->*&PaintedMenuItem::initStyleOption)(&option, action);
+        return option.text;
+    }
+};
+
+// The keys the menus paint beside their items, by command; each item's key must be its action's.
+void collectMenuKeys(const QMenu* menu, std::map<int, std::string>& keys)
+{
+    for (const QAction* a : menu->actions()) {
+        if (a->menu()) {
+            collectMenuKeys(a->menu(), keys);
+            continue;
+        }
+        if (a->isSeparator())
+            continue;
+        const QString painted = PaintedMenuItem::text(menu, a);
+        const qsizetype tab = painted.indexOf(u'\t');
+        const std::string key = tab < 0 ? std::string() : painted.mid(tab + 1).toStdString();
+        EXPECT_FALSE(a->text().contains(u'\t')) << a->text().toStdString();
+        EXPECT_EQ(key, a->shortcut().toString(QKeySequence::NativeText).toStdString()) << painted.toStdString();
+        if (!key.empty())
+            keys[a->data().toInt()] = key;
+    }
+}
+
+}  // namespace
+
+// Every key a menu shows is the shortcut its item's action runs, kept there alone.
+TEST_F(HostApp, MenusShowTheKeysTheirActionsHold)
+{
+    startedApp();
+    std::map<int, std::string> keys;
+    for (const QAction* menu : mainFrame()->menuBar()->actions())
+        collectMenuKeys(menu->menu(), keys);
+    using namespace tarselsa;
+    const std::map<int, std::string> expected{
+        {ID_FILE_NEW, "Ctrl+N"},
+        {ID_FILE_OPEN, "Ctrl+O"},
+        {ID_FILE_SAVE, "Ctrl+S"},
+        {ID_SAVE_AS_MENU, "Ctrl+Shift+S"},
+        {ID_READ_FROM_DEVICE, "Ctrl+R"},
+        {ID_WRITE_TO_DEVICE, "Ctrl+W"},
+        {ID_READ_FROM_PROGRAMMATOR, "Ctrl+E"},
+        {ID_WRITE_TO_PROGRAMMATOR, "Ctrl+Q"},
+        {ID_FILE_CLOSE, "Alt+F4"},
+        {ID_CONTEXT_HELP, "Shift+F1"},
+    };
+    EXPECT_EQ(keys, expected);
+}
+
+// Alt+F4 reaching the program (no window manager took it) from a field or the notes: the
+// exit item's command, which asks about the unsaved changes.
+TEST_F(HostApp, AltF4FromAFieldClosesTheWindowAsTheExitItemDoes)
+{
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    flushEvents();
+    auto* field = frame->GetFormView()->GetControlWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    mainDoc()->SetModifiedFlag(true);
+    for (QWidget* target : {static_cast<QWidget*>(field), static_cast<QWidget*>(frame->GetNotesView())}) {
+        target->setFocus();
+        boxes->expect(Answer::Cancel);
+        QTest::keyClick(target, Qt::Key_F4, Qt::AltModifier);
+        EXPECT_EQ(boxes->pendingAnswers(), 0u) << target->metaObject()->className() << ": no question";
+        EXPECT_EQ(mainFrame(), frame);
+    }
+    boxes->expect(Answer::No);
+    QTest::keyClick(field, Qt::Key_F4, Qt::AltModifier);
+    flushEvents();
+    EXPECT_TRUE(app->Frames().empty());
 }

@@ -49,7 +49,7 @@ QString xdotoolName(const QString& shown)
     return parts.join(u'+');
 }
 
-// The keys the frame's menus show: their items' shortcuts and the keys written after a tab.
+// The keys the frame's menus show: their items' shortcuts.
 std::set<QString> menuKeys(const QMenu* menu)
 {
     std::set<QString> keys;
@@ -58,8 +58,6 @@ std::set<QString> menuKeys(const QMenu* menu)
             keys.merge(menuKeys(a->menu()));
         if (!a->shortcut().isEmpty())
             keys.insert(a->shortcut().toString(QKeySequence::PortableText));
-        if (const qsizetype tab = a->text().indexOf(u'\t'); tab >= 0)
-            keys.insert(a->text().mid(tab + 1));
     }
     return keys;
 }
@@ -164,7 +162,7 @@ const MenuCommand kMenuCommands[] = {
     {.key = "Ctrl+N", .action = ID_FILE_NEW, .dialog = "TSelectDeviceDlg_"},
     {.key = "Ctrl+O", .action = ID_FILE_OPEN, .file = 0},
     {.key = "Ctrl+S", .action = ID_FILE_SAVE, .file = 1},
-    {.key = "Ctrl+Shift+S", .action = ID_FILE_SAVE_AS, .file = 1},
+    {.key = "Ctrl+Shift+S", .action = ID_SAVE_AS_MENU, .file = 1},
     {.key = "Ctrl+R", .action = ID_READ_FROM_DEVICE, .dialog = "TSelectSerialPortDlg_", .box = text::NoPortForRead},
     {.key = "Ctrl+W", .action = ID_WRITE_TO_DEVICE, .dialog = "TSelectSerialPortDlg_", .box = text::NoPortForWrite},
     {.key = "Ctrl+E", .action = ID_READ_FROM_PROGRAMMATOR, .dialog = "TSelectSerialPortDlg_", .box = text::NoPortForRead},

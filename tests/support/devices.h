@@ -3,6 +3,7 @@
 // class, the title in the device list and the image size. Shared by the cross-device tests and the
 // benchmarks; a module that is not built is simply absent from the lib folder.
 #include <array>
+#include <ostream>
 
 #include <QString>
 
@@ -16,6 +17,12 @@ struct DeviceModule {
     const char* title;
     int imageSize;
 };
+
+// A module in a test's name and messages.
+inline void PrintTo(const DeviceModule& m, std::ostream* os)
+{
+    *os << m.module;
+}
 
 inline constexpr std::array<DeviceModule, 15> kDeviceModules{{
     {"BlankUnitComponent", "{DDB278E9-1924-42F8-B136-E935D284DA61}", "Фиктивное устройство", 128},

@@ -24,6 +24,11 @@ std::string describe(const Rule& rule)
     return s.str();
 }
 
+void PrintTo(const Rule& rule, std::ostream* os)
+{
+    *os << describe(rule);
+}
+
 class CodingRule : public testing::TestWithParam<Rule> {};
 
 TEST_P(CodingRule, InvertsEveryPlainValue)

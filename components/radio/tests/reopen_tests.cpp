@@ -58,6 +58,11 @@ struct Case {
     const char* refusal = nullptr;  // the unedited save is refused with this text
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // The H family's codes lie at 91..94 and 95..98 of the stand-alone, the old V and the base Morlit.
 const std::vector<std::pair<std::size_t, std::uint8_t>> kHCodeOutsideTheTable{{91, 0}, {92, 0}, {93, 0}, {94, 0}};
 constexpr char kHNotFound[] = "Не удалось извлечь значение частоты.";
