@@ -61,8 +61,10 @@ bool CPindrelGSM10PropPage::Refuse(std::size_t phone, const QString& message)
 bool CPindrelGSM10PropPage::Check(gsm::ESaveTo_ to)
 {
     gsm::TGsmSimValues_ values;
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i) {
         values.Text(gsm::kPhones[i]) = m_phones[i]->Edit()->text();
+        values.asLoaded[gsm::Index(gsm::kPhones[i])] = !m_phones[i]->Edit()->isModified();
+    }
     const gsm::TGsmCheckResult_ result = gsm::CheckGsm10Phones(values, to);
     if (!result.accepted)
         return Refuse(gsm::Index(result.focus) - gsm::Index(gsm::EGsmField_::Phone1), result.message);

@@ -5,8 +5,8 @@
 
 // --- CPindrelGsmTextEdit ---
 
-CPindrelGsmTextEdit::CPindrelGsmTextEdit(TParameterKey_ key, bool zeroTerminated)
-    : m_key(key), m_zeroTerminated(zeroTerminated)
+CPindrelGsmTextEdit::CPindrelGsmTextEdit(TParameterKey_ key, bool zeroTerminated, bool keepsLoadedText)
+    : m_key(key), m_zeroTerminated(zeroTerminated), m_keepsLoadedText(keepsLoadedText)
 {
 }
 
@@ -43,7 +43,7 @@ bool CPindrelGsmTextEdit::SaveToParamVault(IParamVault_& set)
 
 QString CPindrelGsmTextEdit::GetTrimmedText() const
 {
-    return text().trimmed();
+    return gsm::WithoutOuterSpace(text(), m_keepsLoadedText && AsLoaded());
 }
 
 void CPindrelGsmTextEdit::ShowFieldText(const QString& text)

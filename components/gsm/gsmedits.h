@@ -14,7 +14,8 @@
 class CPindrelGsmTextEdit : public TGsmLineEdit_ {
     Q_OBJECT
 public:
-    CPindrelGsmTextEdit(TParameterKey_ key, bool zeroTerminated);
+    // A telephone's edit keeps a text as loaded (gsm::KeepsLoadedText).
+    CPindrelGsmTextEdit(TParameterKey_ key, bool zeroTerminated, bool keepsLoadedText = false);
 
     // The field; the typing limit becomes its width (minus 1 for a zero-terminated text).
     virtual void LinkToMemoryMap(std::span<std::uint8_t> field);
@@ -25,8 +26,11 @@ public:
     // False when the set refuses the text.
     virtual bool SaveToParamVault(IParamVault_& set);
 
-    // The text without leading and trailing white space.
+    // The text as written: without leading and trailing white space; a telephone not edited since
+    // the program set its text, only without leading and trailing blanks.
     QString GetTrimmedText() const;
+    // Not edited since the program set the text.
+    bool AsLoaded() const { return !isModified(); }
     // Shows a text as the field holds it: zero-terminated whole, blank-padded up to a blank.
     void ShowFieldText(const QString& text);
 
@@ -39,6 +43,7 @@ protected:
 private:
     TParameterKey_ m_key;
     bool m_zeroTerminated;
+    bool m_keepsLoadedText;
     std::span<std::uint8_t> m_field;
 };
 

@@ -45,7 +45,8 @@ void TGsmFieldGroup_::AddText(EGsmField_ field, int labelId, QRect label, int ed
     const auto& f = gsm::Field(field);
     CPindrelGsmTextEdit* e = field == F::ObjectNumber
                                  ? new CPindrelGsmObjectNumber(gsm::Key(field, m_sim))
-                                 : new CPindrelGsmTextEdit(gsm::Key(field, m_sim), f.encoding == gsm::EGsmEncoding_::ZeroText);
+                                 : new CPindrelGsmTextEdit(gsm::Key(field, m_sim), f.encoding == gsm::EGsmEncoding_::ZeroText,
+                                                           gsm::KeepsLoadedText(field));
     e->SetCharLimit(gsm::CharLimit(m_model, m_sim, field));
     place(e, edit)->setObjectName(QString::number(editId));
     m_labels[gsm::Index(field)] = AddLabel(gsm::ToQString(f.label), labelId, label);
@@ -129,7 +130,8 @@ bool TGsmFieldGroup_::SaveToParamVault(IParamVault_& set)
         QString text;
         if constexpr (!std::is_same_v<std::remove_pointer_t<decltype(e)>, CPindrelGsmCheckBox>)
             text = e->text();
-        saved = Refuse(f, gsm::RefusedValueMessage(f, text));
+        const QString message = gsm::RefusedValueMessage(f, text);
+        saved = Refuse(f, States().Disabled(f) ? gsm::DisabledFieldMessage(m_model, f, message) : message);
     });
     if (saved)
         PutCorrected(gsm::ShowTextsAsWritten(values, m_rows), values);
@@ -140,8 +142,10 @@ void TGsmFieldGroup_::Collect(gsm::TGsmSimValues_& values) const
 {
     ForEachEdit([&values](F f, auto* e) {
         using Edit = std::remove_pointer_t<decltype(e)>;
-        if constexpr (std::is_base_of_v<CPindrelGsmTextEdit, Edit>)
+        if constexpr (std::is_base_of_v<CPindrelGsmTextEdit, Edit>) {
             values.Text(f) = e->text();
+            values.asLoaded[gsm::Index(f)] = e->AsLoaded();
+        }
         else if constexpr (std::is_same_v<Edit, CPindrelGmsIntegerEdit>)
             values.Number(f) = e->GetValue();
         else

@@ -142,16 +142,21 @@ QString controlCharacterMessage(EGsmField_ field, char32_t c)
 // One check run: refusals stop it at the first, corrections go on.
 class TCheckRun_ {
 public:
-    TCheckRun_(TGsmSimValues_& values, const TGsmFieldStates_& states) : m_values(values), m_states(states) {}
+    TCheckRun_(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
+        : m_model(model), m_values(values), m_states(states)
+    {
+    }
 
     bool Stopped() const { return !m_result.accepted; }
     bool Enabled(EGsmField_ f) const { return m_states.Enabled(f); }
     TGsmCheckResult_ Result() const { return m_result; }
 
+    // A disabled edit whose value the run did not mend: the message says how to reach it.
     void Refuse(EGsmField_ f, const QString& message)
     {
+        const bool unreachable = m_states.Disabled(f) && !m_result.corrected[Index(f)];
         m_result.accepted = false;
-        m_result.message = message;
+        m_result.message = unreachable ? DisabledFieldMessage(m_model, f, message) : message;
         m_result.focus = f;
     }
     void Put(EGsmField_ f, long value)
@@ -164,26 +169,28 @@ public:
         m_values.Text(f) = text;
         m_result.corrected.set(Index(f));
     }
+    // The text without what is not written around it (TextAsWritten).
+    QString Trimmed(EGsmField_ f) const { return WithoutOuterSpace(m_values.Text(f), BlanksOnly(f)); }
     // The text a field will be written with: in an edit the installer cannot reach, a text longer
     // than the field is cut to the field's width.
     QString AsWritten(EGsmField_ f) const
     {
-        const QString text = m_values.Text(f).trimmed();
+        const QString text = Trimmed(f);
         if (Enabled(f) || text.size() <= Field(f).width)
             return text;
-        return text.left(Field(f).width).trimmed();
+        return WithoutOuterSpace(text.left(Field(f).width), BlanksOnly(f));
     }
     // A text passes a check only as loaded and as it will be written.
     template <class Valid>
     bool Passes(EGsmField_ f, Valid valid) const
     {
-        return valid(m_values.Text(f).trimmed()) && valid(AsWritten(f));
+        return valid(Trimmed(f)) && valid(AsWritten(f));
     }
     // A text longer than its field in an edit the installer cannot reach is cut to the field's
     // width: it is written so and the edit shows it.
     void CutToField(EGsmField_ f)
     {
-        if (Enabled(f) || m_values.Text(f).trimmed().size() <= Field(f).width)
+        if (Enabled(f) || Trimmed(f).size() <= Field(f).width)
             return;
         QString cut = AsWritten(f);
         if (Field(f).encoding == EGsmEncoding_::ObjectNumber)
@@ -196,7 +203,7 @@ public:
     {
         if (Stopped())
             return;
-        if (const auto message = PhoneReadBackMessage(f, m_values.Text(f)))
+        if (const auto message = PhoneReadBackMessage(f, Trimmed(f)))
             Refuse(f, *message);
     }
 
@@ -234,7 +241,7 @@ public:
                 } else if (AsWritten(f).contains(QChar(0))) {
                     // The field is read up to its first NUL.
                     Refuse(f, controlCharacterMessage(f, 0));
-                } else if (m_values.Text(f).trimmed().size() > limit) {
+                } else if (Trimmed(f).size() > limit) {
                     if (Enabled(f))
                         Refuse(f, tooLongMessage(f, limit));
                     else
@@ -260,6 +267,9 @@ public:
     TGsmSimValues_& Values() { return m_values; }
 
 private:
+    bool BlanksOnly(EGsmField_ f) const { return m_values.asLoaded[Index(f)] && KeepsLoadedText(f); }
+
+    EGsmModel_ m_model;
     TGsmSimValues_& m_values;
     const TGsmFieldStates_& m_states;
     TGsmCheckResult_ m_result;
@@ -669,7 +679,7 @@ TGsmCheckResult_ CheckTransmitMode(EGsmModel_ model, const TGsmSimValues_& value
 
 TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
 {
-    TCheckRun_ run(values, states);
+    TCheckRun_ run(model, values, states);
     const auto emptyText = [&](EGsmField_ f) { return values.Text(f).trimmed().isEmpty(); };
     // 1. APN.
     if (emptyText(F::Apn) && run.Enabled(F::Apn))
@@ -715,7 +725,7 @@ TGsmCheckResult_ CheckGprs(EGsmModel_ model, TGsmSimValues_& values, const TGsmF
 
 TGsmCheckResult_ CheckForParamSet(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
 {
-    TCheckRun_ run(values, states);
+    TCheckRun_ run(model, values, states);
     if (states.hidden[Index(F::ObjectNumber)]) {
         CheckSubscriberNumber(run);
         constexpr EGsmField_ rows[] = {F::ObjectNumber};
@@ -728,7 +738,7 @@ TGsmCheckResult_ CheckForParamSet(EGsmModel_ model, TGsmSimValues_& values, cons
 
 TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsmFieldStates_& states)
 {
-    TCheckRun_ run(values, states);
+    TCheckRun_ run(model, values, states);
     constexpr EGsmField_ phones[] = {F::Phone1, F::Phone2, F::Phone3, F::Phone4};
     // 1. At least one telephone number.
     if (run.Enabled(F::Phone1) &&
@@ -746,20 +756,18 @@ TGsmCheckResult_ CheckVoice(EGsmModel_ model, TGsmSimValues_& values, const TGsm
     if (ModelInfo(model).hasCsd)
         run.AtLeast(F::CsdAckInterval, 1, values.Number(F::CsdAckInterval),
                     u"Интервал ожидания квитанции должно быть больше 0.");
-    // Telephone numbers that can be dialled; one the mode does not dial still comes back as shown.
+    // Telephone numbers that can be dialled (white space around them aside); every telephone, dialled
+    // or not, comes back as shown.
     for (const EGsmField_ f : phones) {
         if (run.Stopped())
             break;
-        if (!run.Enabled(f)) {
-            run.ReadsBack(f);
-            continue;
-        }
         const QString t = values.Text(f).trimmed();
         const bool dialable = std::all_of(t.begin(), t.end(), [](QChar c) {
             return (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#';
         });
-        if (!dialable)
+        if (run.Enabled(f) && !dialable)
             run.Refuse(f, undiallableMessage(f));
+        run.ReadsBack(f);
     }
     run.Limits(model, VoiceRows());
     run.ShowWritten(VoiceRows());
@@ -788,11 +796,11 @@ QString RefusedValueMessage(EGsmField_ field, const QString& text)
 
 std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text)
 {
-    for (const QChar c : text.trimmed()) {
+    for (const QChar c : text) {
         if (c == u' ')
             return QStringLiteral("Поле \"%1\" не может содержать пробелы внутри номера.").arg(q(Field(field).label));
-        if (c.unicode() < 0x20)
-            return controlCharacterMessage(field, c.unicode());
+        if (c.isNull())
+            return controlCharacterMessage(field, 0);
     }
     return std::nullopt;
 }
@@ -801,7 +809,7 @@ TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to)
 {
     TGsmCheckResult_ r;
     for (const EGsmField_ f : kPhones) {
-        const QString text = values.Text(f).trimmed();
+        const QString text = TextAsWritten(f, values.Text(f), values.asLoaded[Index(f)]);
         std::optional<QString> message = CodePageMessage(f, text);
         if (!message)
             message = PhoneReadBackMessage(f, text);
@@ -819,9 +827,27 @@ TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to)
     return r;
 }
 
-QString TextAsWritten(EGsmField_ field, const QString& text)
+bool KeepsLoadedText(EGsmField_ field)
 {
-    const QString trimmed = text.trimmed();
+    return std::find(std::begin(kPhones), std::end(kPhones), field) != std::end(kPhones);
+}
+
+QString WithoutOuterSpace(const QString& text, bool blanksOnly)
+{
+    if (!blanksOnly)
+        return text.trimmed();
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString TextAsWritten(EGsmField_ field, const QString& text, bool asLoaded)
+{
+    const QString trimmed = WithoutOuterSpace(text, asLoaded && KeepsLoadedText(field));
     if (Field(field).encoding == EGsmEncoding_::ObjectNumber && trimmed.size() <= Field(field).width &&
         validSubscriberNumber(trimmed))
         return objectNumberAsRead(trimmed);
@@ -834,13 +860,22 @@ TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmFie
     for (const EGsmField_ f : rows) {
         if (!IsText(f))
             continue;
-        const QString written = TextAsWritten(f, values.Text(f));
+        const QString written = TextAsWritten(f, values.Text(f), values.asLoaded[Index(f)]);
         if (written == values.Text(f))
             continue;
         values.Text(f) = written;
         changed.set(Index(f));
     }
     return changed;
+}
+
+QString DisabledFieldMessage(EGsmModel_ model, EGsmField_ field, const QString& message)
+{
+    for (const int mode : ModelInfo(model).modes)
+        if (IsFieldEnabled(model, mode, field))
+            return QStringLiteral("%1 Чтобы изменить поле \"%2\", выберите канал передачи \"%3\".")
+                .arg(message, q(Field(field).label), ModeText(mode));
+    return message;
 }
 
 }  // namespace gsm

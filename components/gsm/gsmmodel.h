@@ -180,6 +180,9 @@ bool IsFieldEnabled(EGsmModel_ model, int mode, EGsmField_ field);
 struct TGsmSimValues_ {
     std::array<QString, kFieldCount> text{};
     std::array<long, kFieldCount> number{};
+    // Texts as the program last put them into their edits (read from the image or a set, or shown
+    // as written), not edited since.
+    TGsmFieldSet_ asLoaded;
 
     QString& Text(EGsmField_ f) { return text[Index(f)]; }
     const QString& Text(EGsmField_ f) const { return text[Index(f)]; }
@@ -199,6 +202,8 @@ struct TGsmFieldStates_ {
     TGsmFieldSet_ enabled;
     TGsmFieldSet_ hidden;
     bool Enabled(EGsmField_ f) const { return enabled[Index(f)] && !hidden[Index(f)]; }
+    // Shown, but disabled by the transmit mode.
+    bool Disabled(EGsmField_ f) const { return !enabled[Index(f)] && !hidden[Index(f)]; }
 };
 // The states the page gives its edits in `mode`: the matrix, and the hidden SIM2 subscriber number.
 TGsmFieldStates_ FieldStates(EGsmModel_ model, ESim_ sim, int mode);
@@ -228,19 +233,28 @@ enum class ESaveTo_ { Image, ParamSet };
 // the texts are put so (corrections that go into the edits).
 TGsmCheckResult_ CheckGsm10Phones(TGsmSimValues_& values, ESaveTo_ to = ESaveTo_::Image);
 
-// The message naming a telephone field whose text, written without leading and trailing white
-// space into its blank-padded field, would not come back as shown: a blank inside it (the field is
-// read up to its first blank), a NUL (read up to it too) or another character below 0x20 (which the
-// edit does not show); none when it comes back whole.
+// The message naming a telephone field whose text, as written (TextAsWritten) into its blank-padded
+// field, would not come back as shown: a blank inside it (the field is read up to its first blank)
+// or a NUL (read up to it too); none when it comes back whole. Other control characters are written
+// and read back as they are.
 std::optional<QString> PhoneReadBackMessage(EGsmField_ field, const QString& text);
 
-// A text as it is written and reads back: without leading and trailing white space; a subscriber
-// number that its field holds (1 to FFFF, at most four digits) in upper case, without leading zeros
-// ("00a1" is written "00A1" and reads back "A1").
-QString TextAsWritten(EGsmField_ field, const QString& text);
+// A telephone still as loaded (TGsmSimValues_::asLoaded) is written as it is but for leading and
+// trailing blanks: one read from the image goes back byte for byte.
+bool KeepsLoadedText(EGsmField_ field);
+// The text without leading and trailing white space, or only without leading and trailing blanks.
+QString WithoutOuterSpace(const QString& text, bool blanksOnly);
+// A text as it is written and reads back: without leading and trailing white space (a telephone
+// still as loaded: blanks); a subscriber number that its field holds (1 to FFFF, at most four
+// digits) in upper case, without leading zeros ("00a1" is written "00A1" and reads back "A1").
+QString TextAsWritten(EGsmField_ field, const QString& text, bool asLoaded = false);
 // A group that writes its fields shows its texts as written (TextAsWritten). Answers the fields
 // whose text changed.
 TGsmFieldSet_ ShowTextsAsWritten(TGsmSimValues_& values, std::span<const EGsmField_> rows);
+
+// A refusal of a field whose edit the transmit mode disabled: the message and how to reach the field
+// (the first transmit mode, in the order offered, that enables it).
+QString DisabledFieldMessage(EGsmModel_ model, EGsmField_ field, const QString& message);
 
 // The message naming the field and the first character of `text` that has no byte in the code
 // page of the image and of a parameter set (Windows-1251); none when every character has one. The

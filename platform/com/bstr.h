@@ -17,7 +17,8 @@ public:
         if (text) text_ = std::u16string(text);
     }
     static BStr fromQString(const QString& s) { return BStr(s.toStdU16String()); }
-    static BStr fromUtf8(std::string_view s) { return fromQString(QString::fromUtf8(s.data(), qsizetype(s.size()))); }
+    // A leading EF BB BF is the character U+FEFF, as anywhere else.
+    static BStr fromUtf8(std::string_view s);
 
     bool isNull() const { return !text_.has_value(); }
     bool isEmpty() const { return !text_ || text_->empty(); }  // null or ""
@@ -25,10 +26,8 @@ public:
 
     // The text; null reads as "".
     std::u16string_view view() const { return text_ ? std::u16string_view(*text_) : std::u16string_view(); }
-    QString toQString() const
-    {
-        return text_ ? QString::fromStdU16String(*text_) : QString();
-    }
+    // Every code unit as it is: a leading U+FEFF or U+FFFE is a character, not a byte-order mark.
+    QString toQString() const { return text_ ? QStringView(*text_).toString() : QString(); }
     std::string toUtf8() const { return toQString().toStdString(); }
 
     void clear() { text_.reset(); }

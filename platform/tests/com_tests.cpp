@@ -85,6 +85,39 @@ TEST(BStr, NullDiffersFromEmpty)
     EXPECT_EQ(text.length(), 4u);
 }
 
+// A text that begins with a byte-order mark, either way round, keeps it: nothing is dropped or swapped.
+TEST(BStr, ConversionsKeepEveryCodeUnit)
+{
+    const struct {
+        const char* name;
+        std::u16string text;
+    } cases[] = {
+        {"U+FEFF first", u"\uFEFFДата"},
+        {"U+FFFE first", u"\uFFFEab"},
+        {"U+FEFF alone", u"\uFEFF"},
+        {"U+FFFE alone", u"\uFFFE"},
+        {"two marks", u"\uFEFF\uFFFE1"},
+        {"mark inside", u"a\uFEFFb"},
+        {"NUL first", std::u16string(1, u'\0') + u"x"},
+        {"lone surrogate", u"\xD800z"},
+        {"empty", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BStr text(c.text);
+        const QString q = text.toQString();
+        ASSERT_EQ(q.size(), qsizetype(c.text.size()));
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(q.utf16()), std::size_t(q.size())), c.text);
+        EXPECT_FALSE(q.isNull());
+        EXPECT_EQ(BStr::fromQString(q), text);
+        // UTF-8 has no form for a lone surrogate.
+        if (c.name != std::string_view("lone surrogate")) {
+            EXPECT_EQ(BStr::fromUtf8(text.toUtf8()), text);
+        }
+    }
+    EXPECT_TRUE(BStr().toQString().isNull());
+}
+
 namespace {
 SafeArray* bytes(std::initializer_list<int> values)
 {

@@ -714,8 +714,12 @@ TEST_F(GsmTest, EveryKeyTheSetRefusesFailsTheSaveNamingItsField)
             auto set = vaultWith({}, &raw);
             raw->refusedNames = {Key(f, sim).toQString()};
             c.ctrl->Sheet().setActivePage(sim == ESim_::Sim1 ? 1 : 0);
-            boxes.expect(Answer::Ok, QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.")
-                                         .arg(ToQString(Field(f).label)));
+            // SIM1 in mode 4, SIM2 in mode 1: a field the mode disabled is named with the mode that
+            // enables it.
+            const QString message = QStringLiteral("Значение поля \"%1\" не удалось сохранить в наборе параметров.")
+                                        .arg(ToQString(Field(f).label));
+            const auto states = FieldStates(M::Gsm30, sim, sim == ESim_::Sim1 ? 4 : 1);
+            boxes.expect(Answer::Ok, states.Disabled(f) ? DisabledFieldMessage(M::Gsm30, f, message) : message);
             EXPECT_FALSE(c.saveSet(set.get()));
             EXPECT_EQ(boxes.pendingAnswers(), 0u);
             // The page of the refused field is the one shown.
@@ -809,12 +813,17 @@ int expectNoKeyLostToALineFeed(M model, IParamVault_* set)
             ADD_FAILURE() << "a refusal without its message";
             continue;
         }
-        // A telephone's own check (every model's, its edit enabled or not) names the line feed
-        // before the set sees it.
-        const bool phone = std::find(std::begin(kPhones), std::end(kPhones), *f) != std::end(kPhones);
-        EXPECT_EQ(boxes.boxes().back().text,
-                  phone ? QStringLiteral("Поле \"%1\" содержит управляющий символ U+000A.").arg(ToQString(Field(*f).label))
-                        : lineBreakMessage(*f));
+        // A telephone reads back with its line feed; the set refuses it. In a disabled edit the
+        // message says how to reach it.
+        QString message = lineBreakMessage(*f);
+        if constexpr (!std::is_same_v<C, Gsm10>) {
+            const ESim_ sim = at < kSim2Offset ? ESim_::Sim1 : ESim_::Sim2;
+            const auto states =
+                FieldStates(model, sim, c.ctrl->Page(sim == ESim_::Sim1 ? 0 : 1).ModeGroup().GetMode());
+            if (states.Disabled(*f))
+                message = DisabledFieldMessage(model, *f, message);
+        }
+        EXPECT_EQ(boxes.boxes().back().text, message);
         if (ModelInfo(model).simCount == 2) {
             EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), at < kSim2Offset ? 0 : 1);
         }
@@ -882,9 +891,12 @@ void expectTextTheImageCannotHoldRefused(M model, IParamVault_* set, platform::u
     ASSERT_TRUE(c.save(image));
     const Bytes saved = image.copy();
     const QString caption = model == M::Gsm10 ? QStringLiteral("Pindrel GSM 1.0") : QString();
-    // The text `edit` holds is refused by both saves with the same message; the field's bytes stay.
+    // The text `edit` holds is refused by both saves with the same message (in a disabled edit, with
+    // the mode that enables it); the field's bytes stay.
     const auto expectRefused = [&](QLineEdit* edit, F f, std::size_t at, const QString& character) {
-        const QString message = kNoByte.arg(ToQString(Field(f).label), character);
+        QString message = kNoByte.arg(ToQString(Field(f).label), character);
+        if (!edit->isEnabled())
+            message = DisabledFieldMessage(model, f, message);
         boxes.expect(Answer::Ok, message);
         EXPECT_FALSE(c.saveSet(set));
         boxes.expect(Answer::Ok, message);

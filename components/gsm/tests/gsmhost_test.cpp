@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/base/clock.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/propertysheet.h"
 #include "platform/ui/render.h"
@@ -133,6 +134,52 @@ protected:
             EXPECT_FALSE(doc->WriteMemoryMap(mode));
         }
         EXPECT_EQ(boxes->pendingAnswers(), 0u);
+    }
+
+    // An image whose telephones (16 bytes at each of `phones`) were read and not edited: saved again
+    // as .dmp it gives the same bytes; saved as .tsl, opened and saved again the same bytes too, and
+    // the image formed from that set holds the same telephones.
+    void expectSavedAsItIs(const QString& device, const QByteArray& image, std::initializer_list<int> phones)
+    {
+        platform::setLocalDateTimeForTests([] { return platform::LocalDateTime{2026, 12, 14, 10, 5, 0}; });
+        writeFile(path("read.dmp"), image);
+        chooseDevice(device);
+        TTarselSADoc_* doc = app->OpenDocumentFile(path("read.dmp"));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->DoSave(path("again.dmp")));
+        EXPECT_EQ(readFile(path("again.dmp")), image);
+        ASSERT_TRUE(doc->DoSave(path("read.tsl")));
+        const QByteArray set = readFile(path("read.tsl"));
+        chooseDevice(device);
+        TTarselSADoc_* opened = app->OpenDocumentFile(path("read.tsl"));
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(opened->DoSave(path("again.tsl")));
+        EXPECT_EQ(readFile(path("again.tsl")), set);
+        ASSERT_TRUE(opened->DoSave(path("fromset.dmp")));
+        for (const int at : phones)
+            EXPECT_EQ(field(readFile(path("fromset.dmp")), at, 16), field(image, at, 16)) << "at " << at;
+        opened->OnCloseDocument();
+        doc->OnCloseDocument();
+        flushEvents();
+        platform::setLocalDateTimeForTests({});
+    }
+
+    // An image with a line feed in a telephone: the .tsl cannot hold it, so that save fails with
+    // `message` and writes nothing; the .dmp still saves the same bytes.
+    void expectOnlyTheSetRefusesALineFeed(const QString& device, const QByteArray& image, const QString& message)
+    {
+        writeFile(path("linefeed.dmp"), image);
+        chooseDevice(device);
+        TTarselSADoc_* doc = app->OpenDocumentFile(path("linefeed.dmp"));
+        ASSERT_NE(doc, nullptr);
+        boxes->expect(Answer::Ok, message);
+        EXPECT_FALSE(doc->DoSave(path("linefeed.tsl")));
+        EXPECT_EQ(boxes->pendingAnswers(), 0u);
+        EXPECT_FALSE(QFileInfo::exists(path("linefeed.tsl")));
+        ASSERT_TRUE(doc->DoSave(path("linefeed-again.dmp")));
+        EXPECT_EQ(readFile(path("linefeed-again.dmp")), image);
+        doc->OnCloseDocument();
+        flushEvents();
     }
 
     // The clipboard pasted over the edit's text with Ctrl+V.
@@ -458,10 +505,12 @@ TEST_F(GsmInHost, DisabledTelephoneAndSubscriberNumberComeBackAsShown)
     const Kept kept = keep(doc);
     const QString& dump = kept.dump;
     const QString& set = kept.set;
-    // The edit is disabled: the message names it.
+    // The edit is disabled: the message names it and the mode that enables it.
     const auto refusedEverywhere = [&](TTarselSADoc_* d) {
         expectRefusedEverywhere(d, kept,
-                                QStringLiteral("Поле \"Телефон 2\" не может содержать пробелы внутри номера."),
+                                QStringLiteral("Поле \"Телефон 2\" не может содержать пробелы внутри номера. Чтобы "
+                                               "изменить поле \"Телефон 2\", выберите канал передачи \"Только "
+                                               "голосовой канал\"."),
                                 QStringLiteral("Pindrel GSM 3.0"));
     };
     // "Канал GPRS - основной, голосовой - резервный" (3) one step up to "Только канал GPRS" (2) and back.
@@ -531,6 +580,69 @@ TEST_F(GsmInHost, DisabledTelephoneAndSubscriberNumberComeBackAsShown)
     EXPECT_EQ(field(readFile(path("old.dmp")), 249, 4), QByteArray("00A1"));
     ASSERT_TRUE(old->DoSave(path("old.tsl")));
     EXPECT_TRUE(readFile(path("old.tsl")).contains("GprsObjectNumber=A1\r\n"));
+}
+
+// 1.0 telephones read from an image are saved as they are: a control character (any but a NUL reads
+// back), a CR or a no-break space at the end (white space that a typed number loses), a blank
+// EEPROM's "я" x 16.
+TEST_F(GsmInHost, Gsm10TelephonesReadFromTheImageAreSavedAsTheyAre)
+{
+    startedApp(kGsm10);
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    phone(1, doc->GetFrame())->setText("84951112233");
+    ASSERT_TRUE(doc->DoSave(path("configured.dmp")));
+    QByteArray image = readFile(path("configured.dmp"));
+    ASSERT_EQ(image.size(), 512);
+    const QByteArray phones[] = {"89001234567\x01", "123\r", "\x1F" "5\xA0", QByteArray(16, '\xFF')};
+    for (int i = 0; i < 4; ++i)
+        image.replace(256 + 16 * i, 16, phones[i].leftJustified(16, ' '));
+    expectSavedAsItIs(kGsm10, image, {256, 272, 288, 304});
+
+    chooseDevice(kGsm10);
+    TTarselSADoc_* opened = app->OpenDocumentFile(path("read.dmp"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ((QStringList{phone(1, opened->GetFrame())->text(), phone(2, opened->GetFrame())->text(),
+                           phone(3, opened->GetFrame())->text(), phone(4, opened->GetFrame())->text()}),
+              (QStringList{"89001234567\x01", "123\r", QStringLiteral("\x1F" "5\u00A0"), QString(16, QChar(0x044F))}));
+    opened->OnCloseDocument();
+    flushEvents();
+
+    image[272 + 1] = '\n';
+    expectOnlyTheSetRefusesALineFeed(kGsm10, image,
+                                     QStringLiteral("Поле \"Телефон 2\" содержит перевод строки, который нельзя "
+                                                    "сохранить в наборе параметров."));
+}
+
+// 3.0: telephones read from the image in edits the transmit mode disabled (SIM1 "Только канал
+// GPRS": control characters) or enabled (SIM2: white space around the number) are saved as they are;
+// a line feed in a disabled one fails the .tsl save
+// with a message that says which mode enables the edit.
+TEST_F(GsmInHost, TelephonesReadFromTheImageAreSavedAsTheyAreEnabledOrNot)
+{
+    startedApp(kGsm30);
+    TTarselSADoc_* doc = mainDoc();
+    ASSERT_NE(doc, nullptr);
+    for (int sim : {0, 1}) {
+        ASSERT_NE(edit(sim, "302"), nullptr);
+        edit(sim, "302")->setText("internet");
+        edit(sim, "318")->setText("10.1.1.1");
+        edit(sim, "342")->setText("84950000000");
+    }
+    ASSERT_TRUE(doc->DoSave(path("configured.dmp")));
+    QByteArray image = readFile(path("configured.dmp"));
+    ASSERT_EQ(image.size(), 512);
+    image[0] = 2;  // SIM1: GPRS only
+    image.replace(16, 16, QByteArray("89001234567\x01").leftJustified(16, ' '));
+    image.replace(32, 16, QByteArray("\t123\r").leftJustified(16, ' '));
+    image.replace(256 + 48, 16, QByteArray("\t89001\r").leftJustified(16, ' '));  // dialled as 89001
+    expectSavedAsItIs(kGsm30, image, {16, 32, 256 + 48});
+
+    image[16 + 3] = '\n';
+    expectOnlyTheSetRefusesALineFeed(kGsm30, image,
+                                     QStringLiteral("Поле \"Телефон 1\" содержит перевод строки, который нельзя "
+                                                    "сохранить в наборе параметров. Чтобы изменить поле \"Телефон "
+                                                    "1\", выберите канал передачи \"Только голосовой канал\"."));
 }
 
 }  // namespace

@@ -203,15 +203,21 @@ TEST(GsmCodecs, TextsAsWrittenReadBackAsShown)
         F field;
         const char* typed;
         const char* written;
+        bool loaded = false;  // as the program put it into the edit
     } cases[] = {
         {F::ObjectNumber, "00a1", "A1"},  {F::ObjectNumber, " ffff ", "FFFF"}, {F::ObjectNumber, "0070", "70"},
         {F::ObjectNumber, "1", "1"},      {F::ObjectNumber, "0001", "1"},      {F::ObjectNumber, "0", "0"},
         {F::ObjectNumber, "g1", "g1"},    {F::ObjectNumber, "0001f", "0001f"}, {F::ObjectNumber, "10000", "10000"},
         {F::Phone1, " 00a1 ", "00a1"},    {F::Apn, "\tab c ", "ab c"},
+        // A telephone as loaded loses only the blanks around it; other texts all white space.
+        {F::Phone4, " \t123\r ", "\t123\r", true},
+        {F::Phone1, "\t123\r", "123"},
+        {F::Apn, "\tab c ", "ab c", true},
+        {F::ObjectNumber, "\t00a1", "A1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(TextAsWritten(c.field, c.typed), c.written);
+        EXPECT_EQ(TextAsWritten(c.field, c.typed, c.loaded), c.written);
         if (c.field != F::ObjectNumber || !ParseHex(c.written) || QString(c.written).size() > 4 ||
             *ParseHex(c.written) == 0)
             continue;
@@ -374,6 +380,18 @@ TEST(GsmChecks, GroupCheckSequences)
 {
     const auto set = [](F f, long n) { return [=](TGsmSimValues_& v) { v.Number(f) = n; }; };
     const auto text = [](F f, QString t) { return [=](TGsmSimValues_& v) { v.Text(f) = t; }; };
+    // A text as the program put it into its edit, not edited since.
+    const auto loaded = [](F f, QString t) {
+        return [=](TGsmSimValues_& v) {
+            v.Text(f) = t;
+            v.asLoaded.set(Index(f));
+        };
+    };
+    // A refusal in a disabled edit says which transmit mode enables it.
+    const auto reach = [](const char* message, F f, const char* mode) {
+        return QStringLiteral("%1 Чтобы изменить поле \"%2\", выберите канал передачи \"%3\".")
+            .arg(QString::fromUtf8(message), ToQString(Field(f).label), QString::fromUtf8(mode));
+    };
     const auto noPhones = [](TGsmSimValues_& v) {
         for (F f : {F::Phone1, F::Phone2, F::Phone3, F::Phone4})
             v.Text(f) = "  ";
@@ -404,7 +422,10 @@ TEST(GsmChecks, GroupCheckSequences)
          text(F::Apn, QStringLiteral("inte") + QChar(0) + QStringLiteral("rnet")),
          "Поле \"Название точки доступа (APN)\" содержит управляющий символ U+0000.", F::Apn},
         {"password a NUL, gprs off", Group::Gprs, M::Gsm20, S2, 1, text(F::Password, QString(QChar(0))),
-         "Поле \"Пароль\" содержит управляющий символ U+0000.", F::Password},
+         reach("Поле \"Пароль\" содержит управляющий символ U+0000.", F::Password, "Только канал GPRS"), F::Password},
+        {"apn a NUL, 3.0 CSD only", Group::Gprs, M::Gsm30, S1, 5, text(F::Apn, QString(QChar(0))),
+         reach("Поле \"Название точки доступа (APN)\" содержит управляющий символ U+0000.", F::Apn, "Только канал GPRS"),
+         F::Apn},
         {"apn first, then session",
          Group::Gprs, M::Gsm20, S1, 3,
          [](auto& v) {
@@ -582,14 +603,33 @@ TEST(GsmChecks, GroupCheckSequences)
          {}, F::Count, Expect{F::Phone4, {}, "*123#"}},
         // A telephone the mode does not dial is no number to check, but it has to come back as shown.
         {"telephone with inner blanks, voice off: would come back cut", Group::Voice, M::Gsm20, S1, 2,
-         text(F::Phone4, "1 2"), "Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4,
-         Expect{F::Phone4, {}, "1 2"}},
+         text(F::Phone4, "1 2"),
+         reach("Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4, "Только голосовой канал"),
+         F::Phone4, Expect{F::Phone4, {}, "1 2"}},
         {"telephone with a NUL, voice off on 1.1", Group::Voice, M::Gsm11, S1, 2,
          text(F::Phone2, QStringLiteral("12") + QChar(0) + QStringLiteral("3")),
-         "Поле \"Телефон 2\" содержит управляющий символ U+0000.", F::Phone2},
+         reach("Поле \"Телефон 2\" содержит управляющий символ U+0000.", F::Phone2,
+               "Канал GPRS - основной, голосовой - резервный"),
+         F::Phone2},
         {"telephone of 19 characters, a blank within its field, voice off", Group::Voice, M::Gsm30, S2, 2,
-         text(F::Phone3, "12345678901234 6789"), "Поле \"Телефон 3\" не может содержать пробелы внутри номера.",
+         text(F::Phone3, "12345678901234 6789"),
+         reach("Поле \"Телефон 3\" не может содержать пробелы внутри номера.", F::Phone3, "Только голосовой канал"),
          F::Phone3},
+        // Control characters other than a NUL are written and read back as they are.
+        {"telephone with a control character, voice off: reads back", Group::Voice, M::Gsm30, S1, 2,
+         text(F::Phone1, "89001234567\x01"), {}, F::Count, Expect{F::Phone1, {}, "89001234567\x01"}},
+        {"telephone with a tab inside, voice off on 1.1: reads back", Group::Voice, M::Gsm11, S1, 2,
+         text(F::Phone2, "1\t2"), {}},
+        // As loaded, a telephone keeps the white space around it but its blanks; it is dialled
+        // without that white space, and still has to come back as shown.
+        {"telephone as loaded, CR at the end", Group::Voice, M::Gsm30, S1, 3, loaded(F::Phone1, "89001234567\r"),
+         {}, F::Count, Expect{F::Phone1, {}, "89001234567\r"}},
+        {"telephone as loaded, blanks around", Group::Voice, M::Gsm20, S2, 2, loaded(F::Phone3, " \t123\x01 "), {},
+         F::Count, Expect{F::Phone3, {}, "\t123\x01"}},
+        {"telephone as loaded, a blank before a tab at the end: would come back cut", Group::Voice, M::Gsm12, S1, 3,
+         loaded(F::Phone2, "123 \t"), "Поле \"Телефон 2\" не может содержать пробелы внутри номера.", F::Phone2},
+        {"telephone typed, CR at the end dropped", Group::Voice, M::Gsm30, S1, 3, text(F::Phone1, "89001234567\r"),
+         {}, F::Count, Expect{F::Phone1, {}, "89001234567"}},
         {"telephone with a bracket, voice off: not dialled, written trimmed", Group::Voice, M::Gsm30, S2, 2,
          text(F::Phone3, " +7(495) "), {}, F::Count, Expect{F::Phone3, {}, "+7(495)"}},
         {"telephone of 17 digits", Group::Voice, M::Gsm11, S1, 3, text(F::Phone1, QString(17, u'1')),
@@ -615,9 +655,11 @@ TEST(GsmChecks, GroupCheckSequences)
         {"set: telephone with inner blanks", Group::ParamSet, M::Gsm30, S1, 1, text(F::Phone1, "8 900 1234567"),
          "Поле \"Телефон 1\" не может содержать пробелы внутри номера.", F::Phone1},
         {"set: telephone with inner blanks, voice off", Group::ParamSet, M::Gsm20, S2, 2, text(F::Phone4, " 1 2"),
-         "Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4},
-        {"set: telephone with a tab, voice off on 1.1", Group::ParamSet, M::Gsm11, S1, 2, text(F::Phone3, "1\t2"),
-         "Поле \"Телефон 3\" содержит управляющий символ U+0009.", F::Phone3},
+         reach("Поле \"Телефон 4\" не может содержать пробелы внутри номера.", F::Phone4, "Только голосовой канал"),
+         F::Phone4},
+        {"set: telephone with a tab, voice off on 1.1", Group::ParamSet, M::Gsm11, S1, 2, text(F::Phone3, "1\t2"), {}},
+        {"set: telephone as loaded with control characters, voice off", Group::ParamSet, M::Gsm30, S2, 2,
+         loaded(F::Phone4, "\x1F123\r"), {}},
         {"set: telephone of 17 digits and a bracket, voice off", Group::ParamSet, M::Gsm12, S1, 2,
          [](auto& v) {
              v.Text(F::Phone1) = QString(17, u'1');
@@ -653,8 +695,9 @@ TEST(GsmChecks, GroupCheckSequences)
     }
 }
 
-// A 1.0 telephone is written without leading and trailing white space and refused when it would not
-// come back as shown; what passes is read back from its 16 bytes exactly as the edit shows it.
+// A 1.0 telephone is written without leading and trailing white space (as loaded: blanks) and refused
+// when it would not come back as shown; what passes is read back from its 16 bytes exactly as the
+// edit shows it.
 TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
 {
     const QString blank = QStringLiteral("Поле \"Телефон 2\" не может содержать пробелы внутри номера.");
@@ -668,6 +711,7 @@ TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
         QString message;  // empty: accepted
         QString shown;    // accepted: the text written and shown after the save
         bool image = true, set = true;  // the saves the case is for
+        bool loaded = false;            // as the program put it into the edit
     };
     const Case cases[] = {
         {"three groups of digits", "8 900 1234567", blank},
@@ -678,8 +722,16 @@ TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
         {"NUL inside", "12" + nul + "34", control("U+0000")},
         {"NUL at the end", "123" + nul, control("U+0000")},
         {"NUL first", nul + "123", control("U+0000")},
-        {"tab inside", "1\t2", control("U+0009")},
-        {"line feed inside", "1\n2", control("U+000A")},
+        {"tab inside", "1\t2", {}, "1\t2"},
+        {"line feed inside (the set itself refuses it)", "1\n2", {}, "1\n2"},
+        {"a control character at the end", "89001234567\x01", {}, "89001234567\x01"},
+        {"typed: CR at the end dropped", "89001234567\r", {}, "89001234567"},
+        {"loaded: CR at the end kept", "89001234567\r", {}, "89001234567\r", true, true, true},
+        {"loaded: no-break space at the end kept", QStringLiteral("123\u00A0"), {}, QStringLiteral("123\u00A0"), true,
+         true, true},
+        {"loaded: blanks around dropped", " \x1F123 ", {}, "\x1F123", true, true, true},
+        {"loaded: NUL inside", "12" + nul + "3", control("U+0000"), {}, true, true, true},
+        {"loaded: a blank EEPROM", QString(16, QChar(0x044F)), {}, QString(16, QChar(0x044F)), true, true, true},
         {"the first fault is named", "1 2\t3", blank},
         {"no byte in the code page comes first", "1 Ә",
          QStringLiteral("Поле \"Телефон 2\" содержит символ U+04D8, которого нет в кодировке Windows-1251.")},
@@ -698,6 +750,7 @@ TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
             TGsmSimValues_ values;
             values.Text(F::Phone1) = "84951112233";
             values.Text(F::Phone2) = c.typed;
+            values.asLoaded[Index(F::Phone2)] = c.loaded;
             const TGsmCheckResult_ r = CheckGsm10Phones(values, to);
             EXPECT_EQ(r.message, c.message);
             EXPECT_EQ(r.accepted, c.message.isEmpty());
