@@ -941,12 +941,14 @@ void expectTextTheImageCannotHoldRefused(M model, IParamVault_* set, platform::u
                     ASSERT_TRUE(edit->isEnabled());
                     const QString before = edit->text();
                     paste(edit, text);
-                    if (!phone)  // an enabled telephone is refused as no number that can be dialled
+                    if (!phone) {  // an enabled telephone is refused as no number that can be dialled
                         expectRefused(edit, f, 256 * (sim - 1) + Field(f).offset, character);
+                    }
                     page.ModeGroup().SetMode(disabling);
                     expectRefused(edit, f, 256 * (sim - 1) + Field(f).offset, character);
-                    if (ModelInfo(model).simCount == 2)
+                    if (ModelInfo(model).simCount == 2) {
                         EXPECT_EQ(c.ctrl->Sheet().activePageIndex(), sim - 1) << "the field's page is shown";
+                    }
                     edit->setText(before);
                 }
             }

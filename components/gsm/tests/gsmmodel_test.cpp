@@ -659,7 +659,7 @@ TEST(GsmChecks, GroupCheckSequences)
          F::Phone4},
         {"set: telephone with a tab, voice off on 1.1", Group::ParamSet, M::Gsm11, S1, 2, text(F::Phone3, "1\t2"), {}},
         {"set: telephone as loaded with control characters, voice off", Group::ParamSet, M::Gsm30, S2, 2,
-         loaded(F::Phone4, "\x1F123\r"), {}},
+         loaded(F::Phone4, "\x1F" "123\r"), {}},
         {"set: telephone of 17 digits and a bracket, voice off", Group::ParamSet, M::Gsm12, S1, 2,
          [](auto& v) {
              v.Text(F::Phone1) = QString(17, u'1');
@@ -708,8 +708,8 @@ TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
     struct Case {
         const char* name;
         QString typed;
-        QString message;  // empty: accepted
-        QString shown;    // accepted: the text written and shown after the save
+        QString message = {};  // empty: accepted
+        QString shown = {};    // accepted: the text written and shown after the save
         bool image = true, set = true;  // the saves the case is for
         bool loaded = false;            // as the program put it into the edit
     };
@@ -729,7 +729,7 @@ TEST(GsmChecks, Gsm10TelephonesComeBackAsShown)
         {"loaded: CR at the end kept", "89001234567\r", {}, "89001234567\r", true, true, true},
         {"loaded: no-break space at the end kept", QStringLiteral("123\u00A0"), {}, QStringLiteral("123\u00A0"), true,
          true, true},
-        {"loaded: blanks around dropped", " \x1F123 ", {}, "\x1F123", true, true, true},
+        {"loaded: blanks around dropped", " \x1F" "123 ", {}, "\x1F" "123", true, true, true},
         {"loaded: NUL inside", "12" + nul + "3", control("U+0000"), {}, true, true, true},
         {"loaded: a blank EEPROM", QString(16, QChar(0x044F)), {}, QString(16, QChar(0x044F)), true, true, true},
         {"the first fault is named", "1 2\t3", blank},
