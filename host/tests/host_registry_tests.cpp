@@ -2,10 +2,11 @@
 #include "hostfixture.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -183,17 +184,14 @@ TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
         answerRealBox(answerBox, [&](QMessageBox* box) {
             seen = true;
             EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
-            for (const QLabel* label : box->findChildren<QLabel*>()) {
-                QString text = label->text();
-                if (!text.contains(QStringLiteral("Строка")))
-                    continue;
-                EXPECT_TRUE(text.remove(QChar(0x200B))
-                                .contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
-                    << text.left(400).toStdString();
-                // No word wider than the label, no line below it.
-                EXPECT_LE(label->minimumSizeHint().width(), label->width());
-                EXPECT_LE(label->heightForWidth(label->width()), label->height());
-            }
+            const auto* view = box->findChild<QTextEdit*>(QStringLiteral("messageText"));
+            ASSERT_NE(view, nullptr);
+            const QString text = view->toPlainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
+                << text.left(400).toStdString();
+            // No word wider than the text, no line below it.
+            EXPECT_LE(view->document()->size().width(), view->viewport()->width());
+            EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
             EXPECT_TRUE(platform::ui::renderToTestOutput(
                 box, QStringLiteral("registry-damaged-%1-800x600.png").arg(QLatin1String(c.what))));
         });
