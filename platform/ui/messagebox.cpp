@@ -293,7 +293,7 @@ Answer showRealBox(const MessageBoxRequest& request, bool& shown)
         debugOutput("\n");
         return cancelAnswer(request.buttons);
     }
-    QWidget* parent = request.parent ? request.parent->window() : QApplication::activeWindow();
+    QWidget* parent = request.parent ? request.parent->window() : nullptr;
     Box box(parent, request);
     const auto choices = buttonChoices(request.buttons);
     QMessageBox::StandardButtons set;
