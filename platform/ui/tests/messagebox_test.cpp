@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -280,6 +281,45 @@ TEST(UiMessageBox, BoxStaysInsideASmallScreen)
         expectShownAsWritten(seen, c.text, caption);
         EXPECT_EQ(seen.scrollRange > 0, c.scrolls) << seen.scrollRange;
     }
+}
+
+// On an X display with a window manager: Ctrl+C pressed through the X server in a box with a
+// 2 000-character path copies the caption and the whole text, and the framed box is inside the screen.
+TEST(UiMessageBoxOnDisplay, CtrlCCopiesTheCaptionAndTheWholeText)
+{
+    test::app();
+    const QString caption = QStringLiteral("TarselSA");
+    const QString text = QStringLiteral("Файл реестра программы повреждён:\n") + longPath(2000);
+    QString copied;
+    QRect frame;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        // Framed by the window manager.
+        (void)QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); }, 2000);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")}), 0)
+            << "xdotool (scripts/install-deps.sh installs it) failed";
+        EXPECT_TRUE(QTest::qWaitFor([clipboard] { return !clipboard->text().isEmpty(); }, 5000));
+        copied = clipboard->text();
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        const QString file = platform::ui::testOutputPath(QStringLiteral("message-boxes/ctrl-c-on-display.png"));
+        if (!file.isEmpty()) {
+            EXPECT_TRUE(box->screen()->grabWindow(0).save(file));
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    messageBox(nullptr, text, caption, Icon::Warning, Buttons::Ok);
+    EXPECT_EQ(copied, caption + QStringLiteral("\n\n") + text);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << ", " << frame.y() << " " << frame.width() << " x "
+                                        << frame.height();
 }
 
 // The count tells what the user saw: a box a handler answers and a real box count, a box that
