@@ -240,7 +240,8 @@ private:
         const int widest = room <= 1024 ? room : std::min(room - 480, 1000);
         const int soft = std::min(room / 2, 500);
         const int limit = std::max(100, widest - 200);
-        m_text->setTextWidth(std::min(m_text->naturalWidth(), limit));
+        m_widestText = std::min(m_text->naturalWidth(), limit);
+        m_text->setTextWidth(m_widestText);
         layout()->invalidate();
         if (layout()->totalMinimumSize().width() > soft)
             m_text->setTextWidth(std::min(m_text->longestWord(), limit));
@@ -269,6 +270,12 @@ private:
         if (width == this->width() && height() <= room.height())
             return;
         setFixedSize(width, layout()->totalHeightForWidth(width));
+        if (height() > room.height()) {  // as wide as it may be before it scrolls
+            m_text->setTextWidth(m_widestText);
+            layout()->invalidate();
+            width = std::min(room.width(), std::max(width, layout()->totalMinimumSize().width()));
+            setFixedSize(width, layout()->totalHeightForWidth(width));
+        }
         if (const int excess = height() - room.height(); excess > 0) {
             layout()->invalidate();
             layout()->activate();
@@ -282,6 +289,7 @@ private:
     }
 
     MessageText* m_text = nullptr;
+    int m_widestText = 0;  // the text's width unbroken, within the box's limit
 };
 
 // `shown` tells whether the box was up in front of the user.
