@@ -83,7 +83,7 @@ void TZMFVersionCorrectorBase_::OnZMFVersionChanged(int format, bool ask)
         else if (format == fvNewZMF)
             text += QStringLiteral("NewZMF");
         text += QStringLiteral(".\nУстановить значения кодов событий по умолчанию для этого формата?");
-        const auto answer = platform::ui::messageBox(nullptr, text, QString(), platform::ui::Icon::Question,
+        const auto answer = platform::ui::messageBox(m_owner, text, QString(), platform::ui::Icon::Question,
                                                      platform::ui::Buttons::YesNo);
         if (answer == platform::ui::Answer::Yes) {
             if (format == fvZMF)
@@ -104,7 +104,7 @@ TZMFVersionComboBox_::TZMFVersionComboBox_(IOldNewZMFSupportingDevice_& device, 
                                            const TParameterName_& key)
     : TFixedItemsComboBox_({QStringLiteral("ZMF"), QStringLiteral("NewZMF")},
                            {NParameterKeys_::ZMF.toQString(), NParameterKeys_::NewZMF.toQString()}, cx_Combo, key),
-      TZMFVersionCorrectorBase_(device),
+      TZMFVersionCorrectorBase_(device, this),
       TModifiableBase_(observer)
 {
     connect(this, &QComboBox::activated, this, [this] {

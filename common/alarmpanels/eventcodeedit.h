@@ -2,6 +2,7 @@
 // The two-letter event-code edit with its default code per format, the interface through which a
 // control switches its edits between the formats, and the format combo box.
 #include <QPoint>
+#include <QWidget>
 #include <QString>
 
 #include "common/alarmpanels/eventcode.h"
@@ -77,12 +78,16 @@ public:
     void OnZMFVersionChanged(int format, bool ask);
 
 protected:
-    explicit TZMFVersionCorrectorBase_(IOldNewZMFSupportingDevice_& device) : m_device(&device) {}
+    // The question comes over `owner`'s window.
+    TZMFVersionCorrectorBase_(IOldNewZMFSupportingDevice_& device, QWidget* owner) : m_device(&device), m_owner(owner)
+    {
+    }
     TZMFVersionCorrectorBase_(const TZMFVersionCorrectorBase_&) = default;
     virtual ~TZMFVersionCorrectorBase_();
 
 private:
     IOldNewZMFSupportingDevice_* m_device;  // not owned
+    QWidget* m_owner;                       // not owned
 };
 
 // "ZMF" / "NewZMF", stored under its key as the same texts. A pick by the installer runs the

@@ -307,7 +307,7 @@ bool TTrafficEdit_::FormMemoryMap()
     *m_packagesByte = static_cast<std::uint8_t>(packages);
     *m_intervalByte = static_cast<std::uint8_t>(interval);
     try {
-        m_autoTestCode->SetAutoTestInterval(m_autoTest.GetValue());
+        m_autoTestCode->SetAutoTestInterval(m_autoTest.GetValue(), this);
         m_autoTest.SetValue(m_autoTestCode->GetAutoTestInterval());
     } catch (const Error& e) {
         alarmpanels::ShowValueError(this, IDS_FormMemoryMapErrorHeader, e.Message());

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "common/components/hexcode.h"
 
 // One byte holding (value - Lower) / Step: Lower .. Lower + 255 x Step in steps of Step.
@@ -92,8 +94,9 @@ private:
 class IAutoTestIntervalHEXCode_ : public virtual IHEXCode_ {
 public:
     virtual long GetAutoTestInterval() const = 0;
-    // Throws THEXCodeConversionError_ for an interval the model cannot hold.
-    virtual void SetAutoTestInterval(long minutes) = 0;
+    // Throws THEXCodeConversionError_ for an interval the model cannot hold. A notice of a model
+    // that corrects the interval comes over `owner`'s window.
+    virtual void SetAutoTestInterval(long minutes, QWidget* owner) = 0;
 
     // Copies nothing: the code keeps its own bytes.
     IAutoTestIntervalHEXCode_& operator=(const IAutoTestIntervalHEXCode_&) { return *this; }

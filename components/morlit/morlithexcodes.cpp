@@ -45,7 +45,7 @@ long TMorlitAutoTestIntervalHEXCode_::GetAutoTestInterval() const
     return stored / 12;
 }
 
-void TMorlitAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes)
+void TMorlitAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes, QWidget*)
 {
     if (minutes < min_Interval || minutes > max_Interval)
         throw TError(QStringLiteral("Интервал автотеста должен принадлежать диапазону 1 - 5461 мин.!!!"));

@@ -64,7 +64,7 @@ public:
     // Throws THEXCodeConversionError_ for V = 0 and for V not a multiple of 12.
     long GetAutoTestInterval() const override;
     // Throws THEXCodeConversionError_ outside 1..5461 minutes; the bytes stay then.
-    void SetAutoTestInterval(long minutes) override;
+    void SetAutoTestInterval(long minutes, QWidget* owner) override;
 
     // Clamps to 1..5461: the correction of the auto-test edit.
     static long CorrectAutoTestInterval(long minutes);

@@ -17,7 +17,7 @@ long TMorlit2MAutoTestIntervalHEXCode_::GetAutoTestInterval() const
     return units / 12;
 }
 
-void TMorlit2MAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes)
+void TMorlit2MAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes, QWidget*)
 {
     if (minutes < 0 || minutes > max_Minutes)
         throw TError("Интервал автотеста должен принадлежать диапазону 0 - 5461 мин.!!!");

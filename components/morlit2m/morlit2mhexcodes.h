@@ -20,7 +20,7 @@ public:
     ~TMorlit2MAutoTestIntervalHEXCode_() override;
 
     long GetAutoTestInterval() const override;
-    void SetAutoTestInterval(long minutes) override;
+    void SetAutoTestInterval(long minutes, QWidget* owner) override;
 
     // The autotest edit's correction: 0..5461.
     static long CorrectAutoTestInterval(long minutes);

@@ -14,7 +14,7 @@ long TPindrelSAAutoTestIntervalHEXCode_::GetAutoTestInterval() const
     return b == 0 ? min_Interval : long{b} * Step;
 }
 
-void TPindrelSAAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes)
+void TPindrelSAAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes, QWidget* owner)
 {
     if (minutes == min_Interval) {
         *GetHEXCodeBytes() = 0;
@@ -23,7 +23,7 @@ void TPindrelSAAutoTestIntervalHEXCode_::SetAutoTestInterval(long minutes)
     if (minutes <= 0 || minutes / Step >= 256)
         throw Error(QString::fromUtf8(text::kAutoTestRange));
     if (minutes % Step != 0)
-        platform::ui::messageBox(nullptr, QString::fromUtf8(text::kAutoTestCorrected), QString(),
+        platform::ui::messageBox(owner, QString::fromUtf8(text::kAutoTestCorrected), QString(),
                                  platform::ui::Icon::None, platform::ui::Buttons::Ok);
     *GetHEXCodeBytes() = static_cast<std::uint8_t>(minutes / Step);
 }

@@ -68,8 +68,8 @@ public:
 
     long GetAutoTestInterval() const override;
     // 1 stores 0; 0 and below, or 3840 and above, throw THEXCodeConversionError_; an interval that
-    // is no multiple of 15 is rounded down to one after an OK box saying so.
-    void SetAutoTestInterval(long minutes) override;
+    // is no multiple of 15 is rounded down to one after an OK box saying so, over `owner`'s window.
+    void SetAutoTestInterval(long minutes, QWidget* owner) override;
 
     // The correction of the typed interval: below 15 gives 1, up to 3825 rounds down to a multiple
     // of 15, above gives 3825.

@@ -20,6 +20,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "common/alarmpanels/eventcodeedit.h"
+#include "common/alarmpanels/groups.h"
+#include "components/radio/pindrelsamodel.h"
 #include "host/resource.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/render.h"
@@ -284,6 +287,50 @@ TEST_F(DialogParent, KeyReadDialogsComeOverTheirWindow)
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Вы должны задать номер COM-порта!!!"));
     expectOver(boxes.shown[0], keyDialog);
     expectActive(second);
+}
+
+// The boxes a device page shows for its window, asked for while the other window is the active
+// one: the ZMF question of a Morlit-V event-code format pick, and the stand-alone's auto-test
+// interval correction at a save with "20" still typed in its field. Each comes over the page's
+// window, which is active again after it.
+TEST_F(DialogParent, DevicePageBoxesComeOverThePagesWindow)
+{
+    const struct {
+        const char* module;
+        QMessageBox::StandardButton answer;
+        QString text;
+    } cases[] = {
+        {"MorlitComponent", QMessageBox::No,
+         QStringLiteral("Введённое значение параметра соответствует формату NewZMF.\n"
+                        "Установить значения кодов событий по умолчанию для этого формата?")},
+        {"PindrelSAComponent", QMessageBox::Ok, QString::fromUtf8(pindrelsa::text::kAutoTestCorrected)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        ASSERT_NE(registerModule(QStringLiteral("lib%1.so").arg(QLatin1String(c.module))), nullptr);
+        openTwoWindows(titleOf(c.module));
+        QWidget* page = second->GetFormView()->GetControlWidget();
+        activate(first);
+        {
+            RealBoxes boxes({c.answer});
+            if (c.answer == QMessageBox::No) {
+                auto* combo = page->findChild<TZMFVersionComboBox_*>();
+                ASSERT_NE(combo, nullptr);
+                combo->setCurrentIndex(1);
+                emit combo->activated(1);
+            } else {
+                auto* traffic = page->findChild<TTrafficEdit_*>();
+                ASSERT_NE(traffic, nullptr);
+                traffic->AutoTestEdit().setText(QStringLiteral("20"));
+                EXPECT_TRUE(second->GetDocument()->DoSave(path(QStringLiteral("sa.dmp"))));
+            }
+            ASSERT_EQ(boxes.texts, std::vector<QString>{c.text});
+            expectOver(boxes.shown[0], second);
+        }
+        expectActive(second);
+        app.reset();
+        flushEvents();
+    }
 }
 
 namespace {

@@ -1,14 +1,18 @@
 // A registry file that cannot be used, at start and in registration runs; registration.
 #include "hostfixture.h"
 
+#include <QClipboard>
 #include <QFileInfo>
-#include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <iostream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -163,37 +167,50 @@ TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
         EXPECT_EQ(exitCode, 0) << output.toStdString();
         return;
     }
-    const QString file = QString::fromStdString(m_registry->path());
-    const QByteArray registered = readFile(file);
+    const QString scoped = QString::fromStdString(m_registry->path());
+    const QByteArray registered = readFile(scoped);
+    // A registry file at the end of a path of about 1 900 characters.
+    QString deep = QFileInfo(scoped).absolutePath();
+    while (deep.size() < 1880)
+        deep += QStringLiteral("/") + QString(60, u'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString deepFile = deep + QStringLiteral("/registry.txt");
     const struct {
         const char* what;
+        QString file;
         QByteArray hive;
         QString shown;
     } cases[] = {
-        {"not-utf8", "H" + QByteArray(100000, '\x80'), u'H' + QStringLiteral("\\x80").repeated(19) + u'…'},
-        {"wide-letters", QString(100, u'Ж').toUtf8(), QString(80, u'Ж') + u'…'},
+        {"not-utf8", scoped, "H" + QByteArray(100000, '\x80'), u'H' + QStringLiteral("\\x80").repeated(19) + u'…'},
+        {"wide-letters", scoped, QString(100, u'Ж').toUtf8(), QString(80, u'Ж') + u'…'},
+        {"long-path", deepFile, "HKEY_ELSEWHERE", QStringLiteral("HKEY_ELSEWHERE")},
     };
     const auto recorder = platform::ui::setMessageBoxHandler({});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(file, registered + '[' + c.hive + "]\n");
+        writeFile(c.file, registered + '[' + c.hive + "]\n");
+        qputenv("TARSELSA_REGISTRY", QFile::encodeName(c.file));
         Registry::instance().reset();
         bool seen = false;
         QTimer answerBox;
         answerRealBox(answerBox, [&](QMessageBox* box) {
             seen = true;
             EXPECT_TRUE(box->screen()->availableGeometry().contains(box->frameGeometry()));
-            for (const QLabel* label : box->findChildren<QLabel*>()) {
-                QString text = label->text();
-                if (!text.contains(QStringLiteral("Строка")))
-                    continue;
-                EXPECT_TRUE(text.remove(QChar(0x200B))
-                                .contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
-                    << text.left(400).toStdString();
-                // No word wider than the label, no line below it.
-                EXPECT_LE(label->minimumSizeHint().width(), label->width());
-                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            const auto* view = box->findChild<QTextEdit*>(QStringLiteral("messageText"));
+            ASSERT_NE(view, nullptr);
+            const QString text = view->toPlainText();
+            EXPECT_TRUE(text.contains(QStringLiteral("неизвестный корневой раздел \"%1\".").arg(c.shown)))
+                << text.left(400).toStdString();
+            // No word wider than the text; the whole text in sight or scrolled to, and copied.
+            EXPECT_LE(view->document()->size().width(), view->viewport()->width());
+            if (c.file == scoped) {
+                EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
             }
+            QTest::keyClick(box->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), box->windowTitle() + QStringLiteral("\n\n") + box->text());
+            EXPECT_TRUE(box->text().contains(c.file));
+            std::cout << c.what << ": " << box->frameGeometry().width() << " x " << box->frameGeometry().height()
+                      << " with its frame\n";
             EXPECT_TRUE(platform::ui::renderToTestOutput(
                 box, QStringLiteral("registry-damaged-%1-800x600.png").arg(QLatin1String(c.what))));
         });
@@ -205,6 +222,7 @@ TEST_F(HostApp, DamagedRegistryBoxFitsASmallScreen)
         app.reset();
         flushEvents();
     }
+    qputenv("TARSELSA_REGISTRY", QFile::encodeName(scoped));
     platform::ui::setMessageBoxHandler(recorder);
 }
 

@@ -237,28 +237,10 @@ protected:
 
     // Runs `test` of this program again in a child process, on an offscreen screen of `screen`'s
     // size, with `env` added to its environment; its exit code (-1 when it did not end) and output.
-    std::pair<int, QString> runOnScreen(const QString& test, QSize screen,
-                                        const QProcessEnvironment& env = QProcessEnvironment())
+    static std::pair<int, QString> runOnScreen(const QString& test, QSize screen,
+                                               const QProcessEnvironment& env = QProcessEnvironment())
     {
-        const QString config = path(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
-        writeFile(config, QStringLiteral(R"({"screens": [{"name": "Child", "width": %1, "height": %2}]})")
-                              .arg(screen.width())
-                              .arg(screen.height())
-                              .toUtf8());
-        QProcess process;
-        QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-        all.insert(env);
-        all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
-        process.setProcessEnvironment(all);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-        const bool ended = process.waitForFinished(60000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        const QString output = QString::fromLocal8Bit(process.readAll());
-        return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
+        return tarselsa::test::runOnScreen(test, screen, env);
     }
 
     static QByteArray readFile(const QString& p)

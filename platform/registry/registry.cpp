@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -90,11 +91,24 @@ std::string defaultPath()
     return config + "/TarselSA/registry.txt";
 }
 
-// The name of a file beside `name` in its folder: `prefix`, `name` and `suffix`, with `name` cut
-// (never inside a character) where the whole would pass the file system's limit on a name.
-std::string besideName(const std::string& prefix, std::string name, const std::string& suffix)
+std::atomic<std::size_t> g_nameLimitOverride{0};
+
+// The longest name, in bytes, a file in `folder` may have: the folder's file system's own limit
+// (an encrypted home folder has a shorter one than 255), or 255 where it does not say.
+std::size_t nameLimit(const std::filesystem::path& folder)
 {
-    const std::size_t room = NAME_MAX - prefix.size() - suffix.size();
+    if (const std::size_t forced = g_nameLimitOverride.load())
+        return forced;
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
+}
+
+// The name of a file beside `name` in its folder: `prefix`, `name` and `suffix`, with `name` cut
+// (never inside a character) where the whole would pass `limit` bytes.
+std::string besideName(const std::string& prefix, std::string name, const std::string& suffix, std::size_t limit)
+{
+    const std::size_t fixed = prefix.size() + suffix.size();
+    const std::size_t room = limit > fixed ? limit - fixed : 1;
     if (name.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
@@ -106,16 +120,16 @@ std::string besideName(const std::string& prefix, std::string name, const std::s
 
 // "<name>.lock"; for a name too long for that, its start, a hash of the whole name and ".lock",
 // so that two long names that start alike have locks of their own.
-std::string lockName(const std::string& name)
+std::string lockName(const std::string& name, std::size_t limit)
 {
-    if (name.size() + 5 <= NAME_MAX)
+    if (name.size() + 5 <= limit)
         return name + ".lock";
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (const char c : name)
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.lock", static_cast<unsigned>(hash));
-    return besideName("", name, suffix);
+    return besideName("", name, suffix, limit);
 }
 
 // The file a path leads to through its symbolic links, a dangling link's target included. A loop
@@ -349,9 +363,10 @@ bool Registry::writeFile(const std::function<bool(Tree&)>& edit, bool userTransa
         // A link stays a link: the file it leads to is the one replaced.
         const std::filesystem::path target = followLinks(file);
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        const std::string lockFile = (folder / lockName(target.filename().string())).string();
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
+        const std::size_t limit = nameLimit(folder);
+        const std::string lockFile = (folder / lockName(target.filename().string(), limit)).string();
 
         // A damaged file is what the user has to repair: it is named before a lock that fails.
         const auto refuseIfDamaged = [&](Loaded& loaded) {
@@ -370,6 +385,13 @@ bool Registry::writeFile(const std::function<bool(Tree&)>& edit, bool userTransa
             t_error = systemError(what, lockFile, err);
             return false;
         };
+        // A name the folder cannot hold: refused before a lock file is made for it.
+        if (target.filename().string().size() > limit) {
+            if (Loaded loaded = load(file); refuseIfDamaged(loaded))
+                return false;
+            t_error = systemError("cannot write the registry file", file, ENAMETOOLONG);
+            return false;
+        }
         Fd lockFd(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (lockFd.get() < 0)
             return lockFailed("cannot open the lock file");
@@ -411,7 +433,7 @@ bool Registry::writeFile(const std::function<bool(Tree&)>& edit, bool userTransa
             return true;
         }
 
-        std::string temp = (folder / besideName(".", target.filename().string(), ".XXXXXX")).string();
+        std::string temp = (folder / besideName(".", target.filename().string(), ".XXXXXX", limit)).string();
         Fd tempFd(::mkostemp(temp.data(), O_CLOEXEC));
         if (tempFd.get() < 0) {
             t_error = systemError("cannot create a temporary file in", folder.string(), errno);
@@ -450,6 +472,11 @@ bool Registry::writeFile(const std::function<bool(Tree&)>& edit, bool userTransa
         t_error = std::string("registry write failed: ") + e.what();
         return false;
     }
+}
+
+std::size_t setNameLimitForTests(std::size_t bytes)
+{
+    return g_nameLimitOverride.exchange(bytes);
 }
 
 bool Registry::transaction(const std::function<bool(Tree&)>& edit)

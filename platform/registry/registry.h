@@ -30,8 +30,9 @@
 // Writes are atomic across threads and processes: under an exclusive flock on "<file>.lock" the
 // file is re-read, changed, written to a temporary file in the same folder, synced and renamed
 // over the old one. The temporary file is named ".<file>.XXXXXX"; both names are shortened where
-// they would pass the 255 bytes a file name may have (the lock's then ends in a hash of the
-// file's name before ".lock"). A path that is a symbolic link (or a chain of them, a dangling one
+// they would pass the longest name the folder's file system allows (pathconf, 255 bytes where it
+// does not say; the lock's then ends in a hash of the file's name before ".lock"). A file whose
+// own name passes that limit is refused with nothing made beside it. A path that is a symbolic link (or a chain of them, a dangling one
 // too) is written through: the file it leads to is replaced in its own folder, under its own
 // lock, and the links stay. Reads take the latest file content (the file is re-read when it changed). A
 // file changed within the last two seconds may change again without its stamp showing it: then
@@ -104,6 +105,10 @@ struct Damage {
     ParseError parse;     // BadText: the first line that cannot be read
     std::string message;  // the whole report, as lastError() and standard error give it
 };
+
+// Tests: every folder allows names of at most `bytes` bytes (0: each folder's own limit again).
+// Returns the previous setting.
+std::size_t setNameLimitForTests(std::size_t bytes);
 
 // "HKEY_CURRENT_USER" or "HKEY_CLASSES_ROOT".
 std::string_view hiveName(Hive hive);

@@ -4,16 +4,24 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
-#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBoundaryFinder>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <atomic>
 #include <cstdint>
 #include <utility>
@@ -67,32 +75,222 @@ std::vector<ButtonChoice> buttonChoices(Buttons buttons)
     return {{QMessageBox::Ok, Answer::Ok}};
 }
 
-// The text with a zero-width break wherever a run without blanks grows wider than `limit` pixels
-// in `metrics`: the box wraps lines only at breaks, and grew as wide as its longest word (a path,
-// a quoted subject), past the screen's edge, cutting the word's end off.
-QString breakLongWords(const QString& text, const QFontMetrics& metrics, int limit)
-{
-    QString broken;
-    broken.reserve(text.size());
-    int run = 0;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype start = 0, end = characters.toNextBoundary(); end >= 0;
-         start = end, end = characters.toNextBoundary()) {
-        const QString character = text.mid(start, end - start);
-        if (character.front().isSpace()) {
-            run = 0;
-        } else {
-            const int width = metrics.horizontalAdvance(character);
-            if (run > 0 && run + width > limit) {
-                broken += QChar(0x200B);
-                run = 0;
-            }
-            run += width;
-        }
-        broken += character;
+// The box's text in place of Qt's label, which wraps only at blanks: a word wider than the line (a
+// path) is broken where it has to be, without a character put into the text. It is selected with
+// the mouse, and copied as written; it scrolls when it is taller than the screen leaves room for.
+class MessageText : public QTextEdit {
+public:
+    MessageText(const QString& text, QWidget* parent) : QTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("messageText"));
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocusPolicy(Qt::ClickFocus);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Shown only for a text cut to the screen: a bar that came in while the layout was still
+        // settling would narrow the text into more lines and stay.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        viewport()->setAutoFillBackground(false);
+        viewport()->setBackgroundRole(QPalette::Window);
+        setBackgroundRole(QPalette::Window);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        setAccessibleName(text);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
-    return broken;
-}
+
+    // The width of the text's longest line unbroken, and of its longest word.
+    int naturalWidth() const { return measuredWidth(QTextOption::NoWrap); }
+    int longestWord() const { return measuredWidth(QTextOption::WordWrap); }
+
+    void setTextWidth(int width)
+    {
+        m_width = width;
+        updateGeometry();
+    }
+    // At most `height` pixels high, the rest scrolled to; the scroll bar beside the text's width.
+    void scrollWithin(int height)
+    {
+        setMaximumHeight(height);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const std::unique_ptr<QTextDocument> measure(document()->clone());
+        measure->setTextWidth(width - scrollBarWidth());
+        return static_cast<int>(std::ceil(measure->size().height()));
+    }
+    QSize minimumSizeHint() const override { return {m_width + scrollBarWidth(), fontMetrics().lineSpacing()}; }
+    QSize sizeHint() const override { return {m_width, heightForWidth(m_width)}; }
+
+protected:
+    // Without a selection the box copies its caption and text.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy) && !textCursor().hasSelection()) {
+            event->ignore();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+    // The selection as written: non-breaking spaces stay.
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        QString text = textCursor().selection().toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+
+private:
+    int scrollBarWidth() const
+    {
+        return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? verticalScrollBar()->sizeHint().width() : 0;
+    }
+    int measuredWidth(QTextOption::WrapMode mode) const
+    {
+        const std::unique_ptr<QTextDocument> measure(document()->clone());
+        QTextOption option = measure->defaultTextOption();
+        option.setWrapMode(mode);
+        measure->setDefaultTextOption(option);
+        measure->setTextWidth(0);
+        return static_cast<int>(std::ceil(measure->idealWidth()));
+    }
+
+    int m_width = 0;
+};
+
+// Qt's box with MessageText for its label; it stays inside its screen, and Ctrl+C copies its
+// caption, a blank line and its text.
+class Box : public QMessageBox {
+public:
+    Box(QWidget* parent, const MessageBoxRequest& request) : QMessageBox(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(request.text);
+        setWindowTitle(request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : request.caption);
+        setIcon(toQt(request.icon));
+        m_text = new MessageText(request.text, this);
+        placeText();
+        chooseTextWidth();
+    }
+
+    QString copiedText() const { return windowTitle() + QStringLiteral("\n\n") + text(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange && m_text)
+            placeText();  // Qt builds its layout anew, with its label
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(copiedText());
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sized and centred on its parent
+        if (!event->spontaneous())
+            fitIntoScreen();
+    }
+
+private:
+    QLabel* qtLabel() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    void placeText()
+    {
+        QLabel* label = qtLabel();
+        if (!label || !layout() || layout()->indexOf(label) < 0)
+            return;
+        delete layout()->replaceWidget(label, m_text);
+        label->hide();
+        m_text->show();
+    }
+
+    QScreen* boxScreen() const
+    {
+        if (parentWidget() && parentWidget()->screen())
+            return parentWidget()->screen();
+        return screen() ? screen() : QGuiApplication::primaryScreen();
+    }
+
+    // As Qt sizes its label: unbroken up to half the screen (500 pixels at most), else as wide as
+    // its longest word; never wider than the box may be (the screen up to 1024 pixels, else 480
+    // pixels less and 1000 at most), leaving room for the icon, the margins and the frame.
+    void chooseTextWidth()
+    {
+        const QScreen* screen = boxScreen();
+        if (!screen || !layout())
+            return;
+        const int room = screen->availableGeometry().width();
+        const int widest = room <= 1024 ? room : std::min(room - 480, 1000);
+        const int soft = std::min(room / 2, 500);
+        const int limit = std::max(100, widest - 200);
+        m_widestText = std::min(m_text->naturalWidth(), limit);
+        m_text->setTextWidth(m_widestText);
+        layout()->invalidate();
+        if (layout()->totalMinimumSize().width() > soft)
+            m_text->setTextWidth(std::min(m_text->longestWord(), limit));
+    }
+
+    // The frame the window manager puts around the box: as around its parent, else a guess.
+    QSize frameExtent() const
+    {
+        if (frameGeometry().size() != size())
+            return frameGeometry().size() - size();
+        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+            owner && owner->isVisible() && owner->frameGeometry().size() != owner->size())
+            return owner->frameGeometry().size() - owner->size();
+        return {10, 40};
+    }
+
+    // A box wider or higher than its screen's free area is made to fit, its text scrolling, and
+    // centred again.
+    void fitIntoScreen()
+    {
+        const QScreen* screen = boxScreen();
+        if (!screen || !layout())
+            return;
+        const QSize room = screen->availableGeometry().size() - frameExtent();
+        int width = std::min(this->width(), room.width());
+        if (width == this->width() && height() <= room.height())
+            return;
+        setFixedSize(width, layout()->totalHeightForWidth(width));
+        if (height() > room.height()) {  // as wide as it may be before it scrolls
+            m_text->setTextWidth(m_widestText);
+            layout()->invalidate();
+            width = std::min(room.width(), std::max(width, layout()->totalMinimumSize().width()));
+            setFixedSize(width, layout()->totalHeightForWidth(width));
+        }
+        if (const int excess = height() - room.height(); excess > 0) {
+            layout()->invalidate();
+            layout()->activate();
+            const int line = m_text->fontMetrics().lineSpacing();
+            m_text->scrollWithin(std::max(3 * line, m_text->height() - excess));
+            layout()->invalidate();
+            width = std::min(room.width(), std::max(width, layout()->totalMinimumSize().width()));
+            setFixedSize(width, std::min(layout()->totalHeightForWidth(width), room.height()));
+        }
+        adjustPosition(parentWidget());
+    }
+
+    MessageText* m_text = nullptr;
+    int m_widestText = 0;  // the text's width unbroken, within the box's limit
+};
 
 // `shown` tells whether the box was up in front of the user.
 Answer showRealBox(const MessageBoxRequest& request, bool& shown)
@@ -103,23 +301,8 @@ Answer showRealBox(const MessageBoxRequest& request, bool& shown)
         debugOutput("\n");
         return cancelAnswer(request.buttons);
     }
-    QWidget* parent = request.parent ? request.parent->window() : QApplication::activeWindow();
-    QMessageBox box(parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(request.text);
-    box.setWindowTitle(request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : request.caption);
-    box.setIcon(toQt(request.icon));
-    // Qt's box is at most as wide as a screen up to 1024 pixels, else 480 pixels less than the
-    // screen and 1000 at most; words are broken to leave room beside them for its icon, its
-    // margins and the window's frame.
-    for (QLabel* label : box.findChildren<QLabel*>()) {
-        if (label->text() == request.text && box.screen()) {
-            const int screen = box.screen()->availableGeometry().width();
-            const int widest = screen <= 1024 ? screen : std::min(screen - 480, 1000);
-            box.setText(breakLongWords(request.text, label->fontMetrics(), std::max(100, widest - 200)));
-            break;
-        }
-    }
+    QWidget* parent = request.parent ? request.parent->window() : nullptr;
+    Box box(parent, request);
     const auto choices = buttonChoices(request.buttons);
     QMessageBox::StandardButtons set;
     for (const auto& choice : choices)

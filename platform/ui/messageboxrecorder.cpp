@@ -55,7 +55,8 @@ void MessageBoxRecorder::clear()
 
 Answer MessageBoxRecorder::answer(const MessageBoxRequest& request)
 {
-    RecordedMessageBox box{request.text, request.caption, request.icon, request.buttons, cancelAnswer(request.buttons)};
+    RecordedMessageBox box{request.text, request.caption, request.icon, request.buttons, cancelAnswer(request.buttons),
+                           request.parent};
     const QString shown = QStringLiteral("\"%1\" (caption \"%2\", buttons %3)")
                               .arg(request.text, request.caption, QString::fromLatin1(buttonsName(request.buttons)));
     if (m_script.empty()) {

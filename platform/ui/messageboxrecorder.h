@@ -3,7 +3,9 @@
 // records every box and counts beeps. Recorders nest; the innermost one answers.
 #include "platform/ui/messagebox.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -18,6 +20,7 @@ struct RecordedMessageBox {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     Answer answer = Answer::Ok;
+    QPointer<QWidget> parent;  // the widget the box was given (null: none)
 };
 
 class MessageBoxRecorder {

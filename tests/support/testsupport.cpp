@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "platform/ui/language.h"
 
@@ -64,6 +66,34 @@ int runRegsvr(const QStringList& args, QString* errorOutput)
     if (errorOutput) *errorOutput = QString::fromLocal8Bit(p.readAllStandardError());
     if (!finished) return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+std::pair<int, QString> runOnScreen(const QString& test, QSize screen, const QProcessEnvironment& env)
+{
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("screen-%1x%2.json").arg(screen.width()).arg(screen.height()));
+    QFile file(config);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly))
+        return {-1, QStringLiteral("cannot write ") + config};
+    file.write(QStringLiteral(R"({"screens": [{"name": "Child", "width": %1, "height": %2}]})")
+                   .arg(screen.width())
+                   .arg(screen.height())
+                   .toUtf8());
+    file.close();
+    QProcess process;
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    all.insert(env);
+    all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    process.setProcessEnvironment(all);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output};
 }
 
 }  // namespace tarselsa::test

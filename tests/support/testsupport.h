@@ -3,8 +3,12 @@
 // menu's paste and the registration tool.
 #include <QApplication>
 #include <QPoint>
+#include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace tarselsa::test {
 
@@ -25,5 +29,10 @@ void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
 
 // Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
 int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);
+
+// Runs `test` of this program again in a child process, on an offscreen screen of `screen`'s
+// size, with `env` added to its environment; its exit code (-1 when it did not end) and output.
+std::pair<int, QString> runOnScreen(const QString& test, QSize screen,
+                                    const QProcessEnvironment& env = QProcessEnvironment());
 
 }  // namespace tarselsa::test

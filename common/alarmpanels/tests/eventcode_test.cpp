@@ -370,6 +370,8 @@ TEST(ZMFVersionComboBox, APickAsksAboutTheDefaultsThenSwitchesTheFormat)
                                              "Установить значения кодов событий по умолчанию для этого формата?"));
     QTest::keyClick(&combo, Qt::Key_Up);
     EXPECT_EQ(device.first.GetCode(), "BA") << "Yes loads the ZMF defaults";
+    for (const auto& box : boxes.boxes())
+        EXPECT_EQ(box.parent, &combo) << "the question comes over the page's window";
     EXPECT_EQ(device.second.GetCode(), "BB");
     EXPECT_EQ(device.first.GetDefaultFormat(), fvZMF);
     EXPECT_EQ(device.modifications, 2);

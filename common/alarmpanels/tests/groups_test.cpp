@@ -130,7 +130,7 @@ public:
             throw Error(QStringLiteral("bad interval byte"));
         return *GetHEXCodeBytes() == 0 ? 1 : *GetHEXCodeBytes() * 15L;
     }
-    void SetAutoTestInterval(long minutes) override
+    void SetAutoTestInterval(long minutes, QWidget*) override
     {
         if (minutes > 254 * 15)
             throw Error(QStringLiteral("interval too long"));

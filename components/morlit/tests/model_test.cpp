@@ -219,13 +219,13 @@ TEST(MorlitHEXCodes, AutoTestInterval)
         TMorlitAutoTestIntervalHEXCode_ code(&high, &low);
         if (w.refused) {
             try {
-                code.SetAutoTestInterval(w.minutes);
+                code.SetAutoTestInterval(w.minutes, nullptr);
                 ADD_FAILURE() << "no error";
             } catch (const TError& e) {
                 EXPECT_EQ(e.Message(), range);
             }
         } else {
-            code.SetAutoTestInterval(w.minutes);
+            code.SetAutoTestInterval(w.minutes, nullptr);
         }
         EXPECT_EQ(high, w.high);
         EXPECT_EQ(low, w.low);

@@ -56,7 +56,7 @@ TEST(Morlit2MHexCodes, AutoTestIntervalIsAMultipleOfTwelve)
     for (const auto& w : writes) {
         std::vector<std::uint8_t> bytes = {0x12, 0x34};
         TMorlit2MAutoTestIntervalHEXCode_ code(bytes.data());
-        EXPECT_EQ(errorOf([&] { code.SetAutoTestInterval(w.minutes); }), w.error) << w.minutes;
+        EXPECT_EQ(errorOf([&] { code.SetAutoTestInterval(w.minutes, nullptr); }), w.error) << w.minutes;
         EXPECT_EQ(bytes, w.bytes) << w.minutes;
     }
     EXPECT_EQ(TMorlit2MAutoTestIntervalHEXCode_::CorrectAutoTestInterval(-5), 0);

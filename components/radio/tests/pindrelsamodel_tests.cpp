@@ -38,23 +38,25 @@ TEST(PindrelSAAutoTestInterval, SetStoresRoundsDownWithANoticeOrRefuses)
     };
     for (const Case& c : cases) {
         platform::ui::MessageBoxRecorder boxes{[](const QString&) {}};
+        QWidget page;
         std::uint8_t b = 0x77;
         TPindrelSAAutoTestIntervalHEXCode_ code(&b);
         if (c.byte < 0) {
             try {
-                code.SetAutoTestInterval(c.minutes);
+                code.SetAutoTestInterval(c.minutes, &page);
                 ADD_FAILURE() << c.minutes << " accepted";
             } catch (const IHEXCode_::THEXCodeConversionError_& e) {
                 EXPECT_EQ(e.Message(), kRange);
             }
             EXPECT_EQ(b, 0x77) << c.minutes;
         } else {
-            code.SetAutoTestInterval(c.minutes);
+            code.SetAutoTestInterval(c.minutes, &page);
             EXPECT_EQ(b, c.byte) << c.minutes;
         }
         ASSERT_EQ(boxes.boxes().size(), c.notice ? 1u : 0u) << c.minutes;
         if (c.notice) {
             EXPECT_EQ(boxes.boxes()[0].text, kCorrected);
+            EXPECT_EQ(boxes.boxes()[0].parent, &page) << "over the page's window";
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -686,33 +687,55 @@ TEST(RegistryLinks, WritesGoToTheLinksTarget)
     }
 }
 
-// A file whose name is as long as a name may be (255 bytes) is written like any other: its
-// temporary file and its lock fit beside it, and two long names that start alike lock apart.
-TEST(RegistryFileNames, LongNamesAreWritten)
+// A file whose name is as long as its folder allows (255 bytes here, 143 on an encrypted home
+// folder) is written like any other: its temporary file and its lock fit beside it, and two long
+// names that start alike lock apart. A name one byte longer is refused and leaves nothing behind.
+TEST(RegistryFileNames, LongNamesAreWrittenWithinTheFoldersLimit)
 {
     namespace fs = std::filesystem;
-    ScopedTestRegistry scoped;
-    std::string cyrillic;
-    for (int i = 0; i < 127; ++i)
-        cyrillic += "Ж";  // 254 bytes
-    const std::string names[] = {std::string(247, 'r'), std::string(248, 'r'), std::string(250, 'r'),
-                                 std::string(251, 'r'), std::string(255, 'r'), std::string(254, 'r') + "s", cyrillic};
-    Registry& reg = Registry::instance();
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name.size());
-        const std::string file = (fs::path(scoped.folder()) / name).string();
-        ::setenv("TARSELSA_REGISTRY", file.c_str(), 1);
+    for (const std::size_t forced : {std::size_t{0}, std::size_t{143}}) {
+        ScopedTestRegistry scoped;
+        const long own = ::pathconf(scoped.folder().c_str(), _PC_NAME_MAX);
+        ASSERT_GT(own, 64);
+        const std::size_t limit = forced ? forced : static_cast<std::size_t>(own);
+        SCOPED_TRACE(limit);
+        const std::size_t previous = setNameLimitForTests(forced);
+        std::string cyrillic;
+        while (cyrillic.size() + 2 < limit)
+            cyrillic += "Ж";  // a cut may not split a letter
+        const std::string names[] = {std::string(limit - 8, 'r'), std::string(limit - 7, 'r'),
+                                     std::string(limit - 5, 'r'), std::string(limit - 4, 'r'),
+                                     std::string(limit, 'r'),     std::string(limit - 1, 'r') + "s",
+                                     cyrillic};
+        Registry& reg = Registry::instance();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name.size());
+            const std::string file = (fs::path(scoped.folder()) / name).string();
+            ::setenv("TARSELSA_REGISTRY", file.c_str(), 1);
+            reg.reset();
+            EXPECT_TRUE(reg.setString(CU, "A", "v", name)) << reg.lastError();
+            reg.reset();
+            EXPECT_EQ(reg.getString(CU, "A", "v"), name);
+        }
+        // Over the limit: refused, every time, with no lock or temporary file made for it.
+        const std::string tooLong = (fs::path(scoped.folder()) / std::string(limit + 1, 'o')).string();
+        ::setenv("TARSELSA_REGISTRY", tooLong.c_str(), 1);
         reg.reset();
-        EXPECT_TRUE(reg.setString(CU, "A", "v", name)) << reg.lastError();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_FALSE(reg.setString(CU, "A", "v", "x"));
+            EXPECT_NE(reg.lastError().find(std::strerror(ENAMETOOLONG)), std::string::npos) << reg.lastError();
+        }
+        // Each file and its own lock, every name within the limit, no temporary file left.
+        std::size_t entries = 0;
+        for (const auto& entry : fs::directory_iterator(scoped.folder())) {
+            ++entries;
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name.front(), '.') << name;
+            EXPECT_LE(name.size(), limit) << name;
+            EXPECT_NE(name.front(), 'o') << "left beside a name over the limit: " << name;
+        }
+        EXPECT_EQ(entries, 2 * std::size(names));
+        setNameLimitForTests(previous);
         reg.reset();
-        EXPECT_EQ(reg.getString(CU, "A", "v"), name);
     }
-    // Each file and its own lock, no temporary file left.
-    std::size_t entries = 0;
-    for (const auto& entry : fs::directory_iterator(scoped.folder())) {
-        ++entries;
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-    }
-    EXPECT_EQ(entries, 2 * std::size(names));
-    reg.reset();
 }

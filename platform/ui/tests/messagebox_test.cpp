@@ -1,12 +1,23 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/messageboxrecorder.h"
 #include "platform/ui/waitcursor.h"
+#include "platform/ui/render.h"
 #include "testapp.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+
+#include <iostream>
 
 #include <stdexcept>
 
@@ -130,7 +141,186 @@ TEST(UiMessageBox, RealBoxShowsTheArrowUnderAWaitCursor)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
+// A path of about `length` characters in folders of 60, as a damaged registry file's may be.
+QString longPath(int length)
+{
+    QString path = QStringLiteral("/home/user");
+    for (int i = 0; path.size() < length; ++i)
+        path += QStringLiteral("/folder-%1-").arg(i, 2, 10, QChar(u'0')) + QString(48, QChar(u'a' + i % 26));
+    return path.left(length) + QStringLiteral("/registry.txt");
+}
+
+// What a real box shows and copies, looked at while it is up.
+struct BoxSeen {
+    bool shown = false;
+    QRect frame;
+    QRect screen;
+    QString shownText;       // the text view's own text
+    QString accessibleName;  // of the text view
+    QString copied;          // Ctrl+C with the focus on the default button
+    QString copiedInText;    // Ctrl+C with the focus in the text, nothing selected
+    QString selected;        // all of the text selected and copied
+    int scrollRange = 0;     // how far the text scrolls
+    bool wordsFit = false;   // no line wider than the text view
+};
+
+// Shows `text` in a real box and looks at it; the box is rendered into the test output as `png`.
+BoxSeen showAndLook(const QString& text, const QString& caption, const QString& png)
+{
+    BoxSeen seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* view = box ? box->findChild<QTextEdit*>(QStringLiteral("messageText")) : nullptr;
+        if (!view) {
+            ADD_FAILURE() << "no box with its text view";
+            if (box)
+                box->reject();
+            return;
+        }
+        seen.shown = true;
+        seen.frame = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        seen.shownText = view->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+        seen.accessibleName = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
+        seen.scrollRange = view->verticalScrollBar()->maximum();
+        seen.wordsFit = view->document()->size().width() <= view->viewport()->width();
+        EXPECT_TRUE(platform::ui::renderToTestOutput(box, QStringLiteral("message-boxes/") + png));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QTest::keyClick(box->focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        seen.copied = clipboard->text();
+        clipboard->clear();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        seen.copiedInText = clipboard->text();
+        view->selectAll();
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        seen.selected = clipboard->text();
+        std::cout << png.toStdString() << ": " << box->width() << " x " << box->height() << " at "
+                  << box->x() << ", " << box->y() << "\n";
+        box->button(QMessageBox::Ok)->click();
+    });
+    messageBox(nullptr, text, caption, Icon::Warning, Buttons::Ok);
+    return seen;
+}
+
+// The texts a box is tried with: a path too long for a line, and many lines.
+struct BoxText {
+    const char* name;
+    QString text;
+    bool scrolls;  // on an 800 x 600 screen
+};
+
+std::vector<BoxText> boxTexts()
+{
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Строка %1 из 60").arg(i);
+    return {
+        {"short", QStringLiteral("Вы должны задать номер COM-порта!!!"), false},
+        {"path-300", QStringLiteral("Файл не найден:\n") + longPath(300) + QStringLiteral("\nПроверьте путь."), false},
+        {"path-2000",
+         QStringLiteral("Файл реестра программы повреждён:\n") + longPath(2000)
+             + QStringLiteral("\nСтрока 2: нет закрывающей кавычки.\n\nПрограмма работает с настройками по умолчанию."),
+         false},
+        {"nbsp-tab", QStringLiteral("Порт\u00a0COM3:\tзанят\u00a0другой программой."), false},
+        {"60-lines", lines.join(u'\n'), true},
+    };
+}
+
+// The box shows its text as given, breaking a path too long for a line without a character put in
+// (no U+200B); Ctrl+C copies the caption, a blank line and the text; a selection copies as written;
+// the text view is named by the text for assistive tools.
+void expectShownAsWritten(const BoxSeen& seen, const QString& text, const QString& caption)
+{
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.shownText, text);
+    EXPECT_EQ(seen.accessibleName, text);
+    EXPECT_EQ(seen.copied, caption + QStringLiteral("\n\n") + text);
+    EXPECT_EQ(seen.copiedInText, seen.copied);
+    EXPECT_EQ(seen.selected, text);
+    EXPECT_FALSE(seen.copied.contains(QChar(0x200B)));
+    EXPECT_TRUE(seen.wordsFit);
+    EXPECT_TRUE(seen.screen.contains(seen.frame)) << seen.frame.width() << " x " << seen.frame.height();
+}
+
 }  // namespace
+
+TEST(UiMessageBox, TextIsShownAndCopiedAsWritten)
+{
+    test::app();
+    const QString caption = QStringLiteral("TarselSA");
+    for (const BoxText& c : boxTexts()) {
+        SCOPED_TRACE(c.name);
+        const BoxSeen seen = showAndLook(c.text, caption, QStringLiteral("%1.png").arg(QLatin1String(c.name)));
+        expectShownAsWritten(seen, c.text, caption);
+        EXPECT_EQ(seen.scrollRange, 0) << "the whole text in sight";
+    }
+}
+
+// On an 800 x 600 screen every box stays inside the screen; a text too high for it scrolls, and
+// Ctrl+C still copies all of it.
+TEST(UiMessageBox, BoxStaysInsideASmallScreen)
+{
+    test::app();
+    if (!qEnvironmentVariableIsSet("TARSELSA_SMALL_SCREEN_CHILD")) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("TARSELSA_SMALL_SCREEN_CHILD"), QStringLiteral("1"));
+        const auto [exitCode, output] =
+            tarselsa::test::runOnScreen(QStringLiteral("UiMessageBox.BoxStaysInsideASmallScreen"), QSize(800, 600), env);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        std::cout << output.toStdString();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(800, 600));
+    const QString caption = QStringLiteral("TarselSA");
+    for (const BoxText& c : boxTexts()) {
+        SCOPED_TRACE(c.name);
+        const BoxSeen seen =
+            showAndLook(c.text, caption, QStringLiteral("%1-800x600.png").arg(QLatin1String(c.name)));
+        expectShownAsWritten(seen, c.text, caption);
+        EXPECT_EQ(seen.scrollRange > 0, c.scrolls) << seen.scrollRange;
+    }
+}
+
+// On an X display with a window manager: Ctrl+C pressed through the X server in a box with a
+// 2 000-character path copies the caption and the whole text, and the framed box is inside the screen.
+TEST(UiMessageBoxOnDisplay, CtrlCCopiesTheCaptionAndTheWholeText)
+{
+    test::app();
+    const QString caption = QStringLiteral("TarselSA");
+    const QString text = QStringLiteral("Файл реестра программы повреждён:\n") + longPath(2000);
+    QString copied;
+    QRect frame;
+    QRect screen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no box";
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        // Framed by the window manager.
+        (void)QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); }, 2000);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")}), 0)
+            << "xdotool (scripts/install-deps.sh installs it) failed";
+        EXPECT_TRUE(QTest::qWaitFor([clipboard] { return !clipboard->text().isEmpty(); }, 5000));
+        copied = clipboard->text();
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        const QString file = platform::ui::testOutputPath(QStringLiteral("message-boxes/ctrl-c-on-display.png"));
+        if (!file.isEmpty()) {
+            EXPECT_TRUE(box->screen()->grabWindow(0).save(file));
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    messageBox(nullptr, text, caption, Icon::Warning, Buttons::Ok);
+    EXPECT_EQ(copied, caption + QStringLiteral("\n\n") + text);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << ", " << frame.y() << " " << frame.width() << " x "
+                                        << frame.height();
+}
 
 // The count tells what the user saw: a box a handler answers and a real box count, a box that
 // could not be put up does not.
