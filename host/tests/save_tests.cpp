@@ -405,7 +405,7 @@ QString withSumChecksum(const QString& digits)
 // value with a blank before, after and inside it, with a NUL inside, and with other separators (a
 // mask edit shows such a paste as its own value, or refuses it whole); for
 // HEX codes, all zeros and all F with and without a valid checksum and codes off the steps of the
-// numeric entry; for free text, blanks only.
+// numeric entry; for free text, blanks only and the own value with a control character after it.
 std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
 {
     const QString longNumber = QStringLiteral("99999999999");
@@ -458,6 +458,8 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
         }
     } else if (!qobject_cast<NewMaskEdit*>(field) && !qobject_cast<platform::ui::DigitEdit*>(field)) {
         runs.push_back({Mode::typed, QStringLiteral("   ")});
+        // A control character, as an image may hold one: written and read back as it is.
+        runs.push_back({Mode::pasted, own + QChar(1)});
     }
     return runs;
 }
