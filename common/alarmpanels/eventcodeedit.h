@@ -15,8 +15,7 @@
 // Two letters over the mask "??" (an empty edit shows "AA"). Only Latin letters can be typed,
 // pasted or dropped; an upper-case edit: typed and set letters alike are shown and kept in
 // capitals. On leaving the field (its own context menu is no leaving) a text that is no event code
-// becomes the default code of the
-// current default format, without a message.
+// becomes the default code of the current default format, without a message.
 class TEventCodeEdit_ : public NewMaskEdit {
     Q_OBJECT
 public:

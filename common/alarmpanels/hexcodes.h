@@ -6,9 +6,9 @@
 
 #include <QString>
 
-class QWidget;
-
 #include "common/components/hexcode.h"
+
+class QWidget;
 
 // One byte holding (value - Lower) / Step: Lower .. Lower + 255 x Step in steps of Step.
 template <long Step, long Lower>

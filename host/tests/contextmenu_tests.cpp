@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QTest>
 
 #include "common/alarmpanels/eventcodeedit.h"
@@ -17,18 +16,7 @@ using namespace hosttest;
 
 namespace {
 
-// xdotool with the arguments: the mouse moves and clicks through the X server.
-void xdotool(const QStringList& arguments)
-{
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
-        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString();
-}
-
-void clickOnScreen(QPoint at, int button)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QString::number(button)});
-}
+using tarselsa::test::clickOnScreen;
 
 // The first edit of the class that the installer can reach, its page in front.
 template <class Edit>

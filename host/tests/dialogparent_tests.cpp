@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -65,19 +64,8 @@ void saveScreen(const QString& name)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file)) << file.toStdString();
 }
 
-// xdotool with the arguments: keys and clicks through the X server, which the window manager and
-// the program take for the user's.
-void xdotool(const QStringList& arguments)
-{
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
-        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString();
-}
-
-void clickOnScreen(QPoint at)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-}
+using tarselsa::test::clickOnScreen;
+using tarselsa::test::xdotool;
 
 // Answers each real message box that comes up with the next button, noting where it came up.
 // `onDisplay`: the box is first waited for until the window manager has made it active, the screen

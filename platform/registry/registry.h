@@ -32,9 +32,9 @@
 // over the old one. The temporary file is named ".<file>.XXXXXX"; both names are shortened where
 // they would pass the longest name the folder's file system allows (pathconf, 255 bytes where it
 // does not say; the lock's then ends in a hash of the file's name before ".lock"). A file whose
-// own name passes that limit is refused with nothing made beside it. A path that is a symbolic link (or a chain of them, a dangling one
-// too) is written through: the file it leads to is replaced in its own folder, under its own
-// lock, and the links stay. Reads take the latest file content (the file is re-read when it changed). A
+// own name passes that limit is refused with nothing made beside it. A path that is a symbolic
+// link (or a chain of them, a dangling one too) is written through: the file it leads to is
+// replaced in its own folder, under its own lock, and the links stay. Reads take the latest file content (the file is re-read when it changed). A
 // file changed within the last two seconds may change again without its stamp showing it: then
 // its bytes are compared with the cached ones, and parsed again only when they differ.
 //

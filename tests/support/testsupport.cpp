@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -56,6 +58,18 @@ void dropText(QWidget* target, const QString& text, QPoint at)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+void xdotool(const QStringList& arguments)
+{
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString();
+}
+
+void clickOnScreen(QPoint at, int button)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QString::number(button)});
 }
 
 int runRegsvr(const QStringList& args, QString* errorOutput)

@@ -27,6 +27,12 @@ bool pasteThroughContextMenu(QWidget* edit);
 // there (a line edit puts it in at that point).
 void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
 
+// xdotool with the arguments: keys and clicks through the X server, which the window manager and
+// the program take for the user's.
+void xdotool(const QStringList& arguments);
+// A click of mouse button `button` (1 left, 3 right) at a point of the screen, through the X server.
+void clickOnScreen(QPoint at, int button = 1);
+
 // Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
 int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);
 
