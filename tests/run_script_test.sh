@@ -3,10 +3,11 @@
 # the same. The script runs from a copy of the tree whose build step does nothing and whose bin and
 # lib are the build's; regsvr and "TarselSA /RegServer" are the real ones, only the final start of
 # the program is recorded instead of opening its window.
-#   run_script_test.sh <source dir> <build dir>
+#   run_script_test.sh <source dir> <build dir> <seconds a run may take: the build's test time-out>
 set -uo pipefail
 source_dir="$1"
 build_dir="$2"
+patience="${3:-300}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -45,7 +46,7 @@ run_case() {
   [ -f "$registry" ] && before="$(cat "$registry")"
   local code=0
   (cd "$work/$name" && PATH="$work/path:$PATH" TARSELSA_REGISTRY="$registry" \
-    timeout 120 "$root/scripts/run.sh" "a b" c >"$work/$name/out" 2>"$work/$name/err") || code=$?
+    timeout "$patience" "$root/scripts/run.sh" "a b" c >"$work/$name/out" 2>"$work/$name/err") || code=$?
   [ "$code" -eq 7 ] || fail "$name: run.sh ended with $code, not with the program's 7"
   if [ -f "$work/started" ]; then
     [ "$(cat "$work/started")" = "a b c" ] || fail "$name: the program got \"$(cat "$work/started")\""

@@ -19,6 +19,7 @@
 #include "platform/base/clock.h"
 #include "platform/ui/render.h"
 #include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 using namespace eepromtest;
 using TCrashError = TProgrammatorSession_::TProgrammatorCrashError_;
@@ -745,8 +746,8 @@ TEST_F(Session, SimulatorProgram)
     progsim.start(bin + QStringLiteral("/progsim"), {QStringLiteral("--blank"), QStringLiteral("2"),
                                                      QStringLiteral("--types"), QStringLiteral("0x07"),
                                                      QStringLiteral("--link"), link});
-    ASSERT_TRUE(progsim.waitForStarted(5000));
-    ASSERT_TRUE(progsim.waitForReadyRead(5000));
+    ASSERT_TRUE(progsim.waitForStarted(tarselsa::test::patienceMs()));
+    ASSERT_TRUE(progsim.waitForReadyRead(tarselsa::test::patienceMs()));
     const QString path = QString::fromLocal8Bit(progsim.readLine()).trimmed();
     ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/")));
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), path);
@@ -760,7 +761,7 @@ TEST_F(Session, SimulatorProgram)
     back.ReadFromDevice(kPort, 1);
     EXPECT_EQ(bytesOf(back), bytesOf(image));
     progsim.terminate();
-    EXPECT_TRUE(progsim.waitForFinished(5000));
+    EXPECT_TRUE(progsim.waitForFinished(tarselsa::test::patienceMs()));
     EXPECT_EQ(progsim.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(link).isSymLink());  // removed at exit
 }

@@ -85,6 +85,8 @@ TEST_P(SlowLossySoak, CopiesOwedEndInExactlyTheRightBytes)
     EXPECT_FALSE(outcome.wrongImage) << run.describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SlowLossySoak, ::testing::Values(5u, 6u));
+// Named by the seed.
+INSTANTIATE_TEST_SUITE_P(Seeds, SlowLossySoak, ::testing::Values(5u, 6u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return std::to_string(info.param); });
 
 }  // namespace

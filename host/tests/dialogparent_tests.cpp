@@ -96,7 +96,7 @@ private:
             return;
         if (!m_picture.isEmpty()) {
             m_busy = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(box)) << box->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs())) << box->text().toStdString();
             settled(box);
             m_busy = false;
         }
@@ -142,7 +142,7 @@ protected:
     static void activate(QWidget* window)
     {
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs()));
     }
     // The dialog sits over `window`, centred on it (within `slack` pixels).
     static void expectOver(const Shown& shown, QWidget* window, int slack = 8)
@@ -155,7 +155,7 @@ protected:
     void expectActive(QWidget* window)
     {
         flushEvents();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window is not active again";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs())) << "the window is not active again";
         EXPECT_EQ(QApplication::activeWindow(), window);
     }
     // The next modal dialog is noted and cancelled.
@@ -341,13 +341,13 @@ protected:
         first = app->GetMainWindow();
         first->setGeometry(10, 40, 900, 700);
         // Up on the screen before the next command, as for a user.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first, tarselsa::test::patienceMs()));
         chooseDevice(device);
         ASSERT_TRUE(app->OnFileNew());
         ASSERT_EQ(app->Frames().size(), 2u);
         second = app->Frames()[1];
         second->setGeometry(1000, 330, 900, 700);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(second, tarselsa::test::patienceMs()));
         // Placed by the window manager.
         (void)QTest::qWaitFor([this] { return second->geometry().topLeft() == QPoint(1000, 330); });
         clickTitleBar(second);
@@ -358,7 +358,7 @@ protected:
     {
         const QRect frame = window->frameGeometry();
         clickOnScreen({frame.center().x(), (frame.top() + window->geometry().top()) / 2});
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs()));
     }
 
     // The next modal dialog: once the window manager has made it active it is noted and rendered,
@@ -366,7 +366,7 @@ protected:
     void noteOnDisplay(std::vector<Shown>& into, const QString& picture, std::function<void(QDialog*)> answer = {})
     {
         dialogs->push([&into, picture, answer](QDialog* d) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << d->windowTitle().toStdString();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, tarselsa::test::patienceMs())) << d->windowTitle().toStdString();
             settled(d);
             into.push_back(shownOf(d));
             saveScreen(picture + QStringLiteral("-screen.png"));
@@ -382,8 +382,8 @@ protected:
     // Once nothing modal is left: `window` is the active window.
     static void expectActiveOnDisplay(QWidget* window)
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window is not active again";
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, tarselsa::test::patienceMs()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs())) << "the window is not active again";
         EXPECT_EQ(QApplication::activeWindow(), window);
     }
 
@@ -409,7 +409,7 @@ TEST_F(DialogParentsOnDisplay, SaveAsAfterTheCloseQuestionComesOverTheWindowClos
     noteOnDisplay(shown, QStringLiteral("save-as-after-close-question"));
     RealBoxes boxes({QMessageBox::Yes}, QStringLiteral("close-question"));
     xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});  // the window manager closes the active window
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && !QApplication::activeModalWidget(); }, tarselsa::test::patienceMs()));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.texts[0], tarselsa::text::AskSave.arg(second->GetDocument()->GetTitle()));
     expectOverOnDisplay(boxes.shown[0], second);
@@ -435,7 +435,7 @@ TEST_F(DialogParentsOnDisplay, WritesPortDialogAfterTheRetrainingNoticeComesOver
     for (QWidget* w = frequency; w->parentWidget(); w = w->parentWidget())
         if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
             tabs->setCurrentWidget(w);  // its page to the front, as a click on the tab does
-    ASSERT_TRUE(QTest::qWaitFor([frequency] { return frequency->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([frequency] { return frequency->isVisible(); }, tarselsa::test::patienceMs()));
     QTest::mouseClick(frequency, Qt::LeftButton, {}, QPoint(3, frequency->height() / 2));
     QTest::keyClick(frequency, Qt::Key_Home);
     QTest::keyClicks(frequency, QStringLiteral("146012500"));  // between the codes of the table

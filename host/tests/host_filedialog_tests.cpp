@@ -289,23 +289,30 @@ protected:
         auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!view)
             return {};
-        for (int wait = 0; wait < 250; ++wait) {
-            const QAbstractItemModel* model = view->model();
-            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
-                if (model->index(row, 0, view->rootIndex()).data().toString() == name)
-                    return model->index(row, column, view->rootIndex()).data().toString();
-            QTest::qWait(20);
-        }
-        return {};
+        QString shown;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QAbstractItemModel* model = view->model();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                    if (model->index(row, 0, view->rootIndex()).data().toString() == name) {
+                        shown = model->index(row, column, view->rootIndex()).data().toString();
+                        return true;
+                    }
+                return false;
+            },
+            tarselsa::test::patienceMs());
+        return shown;
     }
 
     // The open command's dialog, opened in the folder of `lastDocument`, in its detail view at
     // 636 x 412, is given with its list to `work`, then cancelled.
-    // On a window system a resize arrives later: wait for it before measuring.
+    // On a window system a resize arrives later, the later the busier the machine: wait for it
+    // before measuring.
     static void resized(QWidget* dialog, const QSize& size)
     {
         dialog->resize(size);
-        (void)QTest::qWaitFor([&] { return dialog->size() == size; }, 2000);  // a window manager may refuse it
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->size() == size; }, tarselsa::test::patienceMs()))
+            << "the window system did not resize the dialog to " << size.width() << " x " << size.height();
         flushEvents();
     }
 
@@ -365,7 +372,7 @@ TEST(FileDialogUnderGtkThemeOnDisplay, RunsAsTheWidgetDialog)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
                   {QStringLiteral("--gtest_filter=RealFileDialog.*")});
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(process.waitForFinished(tarselsa::test::patienceMs()));
     const QString output = QString::fromLocal8Bit(process.readAll());
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ]"))) << output.toStdString();
@@ -763,11 +770,8 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
             }
             return faults;
         };
-        QString faults = cut();
-        for (int wait = 0; wait < 100 && !faults.isEmpty(); ++wait) {
-            QTest::qWait(20);
-            faults = cut();
-        }
+        QString faults;
+        (void)QTest::qWaitFor([&] { return (faults = cut()).isEmpty(); }, tarselsa::test::patienceMs());
         EXPECT_EQ(faults.toStdString(), "");
         EXPECT_TRUE(platform::ui::renderToTestOutput(dialog, QStringLiteral("open-dialog-columns.png")));
 
@@ -779,8 +783,9 @@ TEST_F(RealFileDialog, FileListColumnsShowTheirTexts)
         const int wider = view->viewport()->width() - listWidth;
         EXPECT_GT(wider, 200);
         // A type column cut for want of room takes back its width first; the name column the rest.
-        for (int wait = 0; wait < 100 && header->sectionSize(0) + header->sectionSize(2) != name + others[1] + wider; ++wait)
-            QTest::qWait(20);
+        (void)QTest::qWaitFor(
+            [&] { return header->sectionSize(0) + header->sectionSize(2) == name + others[1] + wider; },
+            tarselsa::test::patienceMs());
         EXPECT_EQ(header->sectionSize(0) + header->sectionSize(2), name + others[1] + wider);
         EXPECT_GT(header->sectionSize(0), name);
         EXPECT_EQ(header->sectionSize(1), others[0]);

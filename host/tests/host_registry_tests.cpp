@@ -249,7 +249,7 @@ TEST_F(HostApp, RegistrationRefusesARegistryThatIsAPipe)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
         process.start(run.program, run.arguments);
-        if (!process.waitForFinished(20000)) {
+        if (!process.waitForFinished(tarselsa::test::patienceMs())) {
             ADD_FAILURE() << what << " waits on the pipe";
             process.kill();
             process.waitForFinished(5000);
@@ -307,7 +307,7 @@ TEST_F(HostApp, RegistrationSaysWhyTheRegistryCannotBeWritten)
             } else {
                 process.start(run.program, run.arguments);
             }
-            ASSERT_TRUE(process.waitForFinished(30000)) << what;
+            ASSERT_TRUE(process.waitForFinished(tarselsa::test::patienceMs())) << what;
             const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
             EXPECT_EQ(process.exitCode(), c.reason.isEmpty() ? 0 : 1) << what << ": " << errors.toStdString();
             if (!c.reason.isEmpty()) {
@@ -358,12 +358,12 @@ TEST_F(HostApp, ProgramRegistersAndEnds)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(program, {QStringLiteral("/RegServer")});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(tarselsa::test::patienceMs()));
     EXPECT_EQ(process.exitCode(), 0);
     Registry::instance().reset();
     EXPECT_TRUE(Registry::instance().keyExists(Hive::ClassesRoot, "AppID\\" + CTarselSAModule::AppId.toString()));
 
     process.start(program, {QStringLiteral("/Embedding")});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(tarselsa::test::patienceMs()));
     EXPECT_EQ(process.exitCode(), 0);
 }

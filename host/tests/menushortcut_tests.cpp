@@ -31,12 +31,7 @@ namespace {
 // X display's keyboard.
 void pressOnDisplay(const QString& keys)
 {
-    QProcess xdotool;
-    xdotool.setProcessChannelMode(QProcess::MergedChannels);
-    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys.split(u' '));
-    ASSERT_TRUE(xdotool.waitForFinished(10000)) << "xdotool (package xdotool) did not run: "
-                                                << xdotool.errorString().toStdString();
-    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAll().toStdString();
+    test::xdotool(QStringList{QStringLiteral("key")} + keys.split(u' '));
 }
 
 // xdotool's name of a key as the menus show it ("Ctrl+Shift+S" -> "ctrl+shift+s").
@@ -80,7 +75,7 @@ protected:
         if (!frame)
             return nullptr;
         frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame, tarselsa::test::patienceMs()));
         frame->GetDocument()->SetModifiedFlag(true);
         for (QAction* a : frame->findChildren<QAction*>())
             QObject::connect(a, &QAction::triggered, frame, [this, a] { fired.push_back(a->data().toInt()); });
@@ -119,15 +114,13 @@ protected:
                 return frame->isActiveWindow() && QApplication::focusWidget() == widget
                        && keyboardWindow() == frame->winId();
             },
-            5000);
+            tarselsa::test::patienceMs());
     }
 
     // The X window that has the keyboard.
     static WId keyboardWindow()
     {
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-        return xdotool.waitForFinished(10000) ? xdotool.readAllStandardOutput().trimmed().toULongLong() : 0;
+        return test::xdotool({QStringLiteral("getwindowfocus")}).trimmed().toULongLong();
     }
 
     static QString textOf(QWidget* widget)
@@ -227,11 +220,11 @@ TEST_P(MenuKeysOnDeviceOnDisplay, EveryMenuKeyRunsItsCommandWhereverTheFocusIs)
                     return c.helpMode ? frame->InHelpMode()
                                       : script.pendingSteps() == 0 && recorder.pendingAnswers() == 0 && fileAnswers.empty();
                 },
-                3000);
+                tarselsa::test::patienceMs());
             EXPECT_TRUE(ran) << "the command did not run";
             if (c.helpMode) {
                 pressOnDisplay(QStringLiteral("Escape"));
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->InHelpMode(); }, 3000)) << "Esc did not leave help mode";
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->InHelpMode(); }, tarselsa::test::patienceMs())) << "Esc did not leave help mode";
             }
             EXPECT_EQ(fired, c.action ? std::vector<int>{c.action} : std::vector<int>{});
             if (c.dialog) {
@@ -286,16 +279,24 @@ TEST_F(MenuShortcutsOnDisplay, EditingKeysStayInTheField)
         pressOnDisplay(QStringLiteral("ctrl+a"));
         pressOnDisplay(QStringLiteral("Delete"));
         pressOnDisplay(QStringLiteral("1 2"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(target) == QLatin1String("12"); }, 3000)) << textOf(target).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(target) == QLatin1String("12"); }, tarselsa::test::patienceMs()))
+            << textOf(target).toStdString();
         fired.clear();
         for (const Step& s : steps) {
             SCOPED_TRACE(s.keys);
             pressOnDisplay(QLatin1String(s.keys));
-            QTest::qWait(100);
             const auto* edit = qobject_cast<QLineEdit*>(target);
             const auto* notes = qobject_cast<QPlainTextEdit*>(target);
+            const auto selected = [&] { return edit ? edit->selectedText() : notes->textCursor().selectedText(); };
+            // The keys reach the field through the X server, later the busier the machine.
+            (void)QTest::qWaitFor(
+                [&] {
+                    return textOf(target) == QLatin1String(s.text) && selected() == QLatin1String(s.selected) &&
+                           QGuiApplication::clipboard()->text() == QLatin1String(s.clipboard);
+                },
+                tarselsa::test::patienceMs());
             EXPECT_EQ(textOf(target), QLatin1String(s.text));
-            EXPECT_EQ(edit ? edit->selectedText() : notes->textCursor().selectedText(), QLatin1String(s.selected));
+            EXPECT_EQ(selected(), QLatin1String(s.selected));
             EXPECT_EQ(QGuiApplication::clipboard()->text(), QLatin1String(s.clipboard));
             EXPECT_EQ(QApplication::focusWidget(), target);
         }

@@ -32,6 +32,10 @@ QApplication& application()
 QString binDir() { return qEnvironmentVariable("TARSELSA_BIN_DIR"); }
 QString libDir() { return qEnvironmentVariable("TARSELSA_LIB_DIR"); }
 
+int patienceMs() { return TARSELSA_TEST_TIMEOUT_SECONDS * 1000; }
+
+QString testDisplay() { return qEnvironmentVariable(kDisplayVariable); }
+
 bool pasteThroughContextMenu(QWidget* edit)
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
@@ -60,10 +64,20 @@ void dropText(QWidget* target, const QString& text, QPoint at)
     QApplication::sendEvent(target, &drop);
 }
 
-void xdotool(const QStringList& arguments)
+QString xdotool(const QStringList& arguments)
 {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
-        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString();
+    const QString display = testDisplay();
+    if (display.isEmpty() || qEnvironmentVariable("DISPLAY") != display) {
+        ADD_FAILURE() << "xdotool is used on the display named by " << kDisplayVariable << " only";
+        return {};
+    }
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    const bool ended = process.waitForFinished(patienceMs());
+    EXPECT_TRUE(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        << "xdotool (scripts/install-deps.sh installs it) failed: " << arguments.join(u' ').toStdString() << ": "
+        << (ended ? QString::fromLocal8Bit(process.readAllStandardError()) : process.errorString()).toStdString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 void clickOnScreen(QPoint at, int button)
@@ -76,7 +90,7 @@ int runRegsvr(const QStringList& args, QString* errorOutput)
 {
     QProcess p;
     p.start(binDir() + QStringLiteral("/regsvr"), args);
-    const bool finished = p.waitForFinished(60000);
+    const bool finished = p.waitForFinished(patienceMs());
     if (errorOutput) *errorOutput = QString::fromLocal8Bit(p.readAllStandardError());
     if (!finished) return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -101,7 +115,7 @@ std::pair<int, QString> runOnScreen(const QString& test, QSize screen, const QPr
     process.setProcessEnvironment(all);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-    const bool ended = process.waitForFinished(60000);
+    const bool ended = process.waitForFinished(patienceMs());
     if (!ended) {
         process.kill();
         process.waitForFinished(5000);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the test programs: the application object, the build's folders, a context
-// menu's paste and the registration tool.
+// Helpers shared by the test programs: the application object, the build's folders, how long a
+// test waits, a context menu's paste, the X display's keys and clicks, and the registration tool.
 #include <QApplication>
 #include <QPoint>
 #include <QProcessEnvironment>
@@ -19,6 +19,17 @@ QApplication& application();
 QString binDir();  // where the programs are built
 QString libDir();  // where the libraries and modules are built
 
+// How long a test waits for what must come (a process to end, a window to show): the build's test
+// time-out (five times longer under the sanitizers), so a slow, loaded machine fails no test that
+// is only slow.
+int patienceMs();
+
+// The variable that names the X display the tests on a display (suites "...OnDisplay") use; they
+// use no other.
+inline constexpr const char* kDisplayVariable = "TARSELSA_TEST_DISPLAY";
+// The display given to the tests (empty when none).
+QString testDisplay();
+
 // Opens the line edit's context menu as a right click does and triggers its paste action (Russian
 // caption); false when there is no menu or no paste in it.
 bool pasteThroughContextMenu(QWidget* edit);
@@ -27,9 +38,10 @@ bool pasteThroughContextMenu(QWidget* edit);
 // there (a line edit puts it in at that point).
 void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
 
-// xdotool with the arguments: keys and clicks through the X server, which the window manager and
-// the program take for the user's.
-void xdotool(const QStringList& arguments);
+// xdotool with the arguments, on the display given to the tests only: keys and clicks through the
+// X server, which the window manager and the program take for the user's. Its standard output; a
+// test failure when it fails or no display was given.
+QString xdotool(const QStringList& arguments);
 // A click of mouse button `button` (1 left, 3 right) at a point of the screen, through the X server.
 void clickOnScreen(QPoint at, int button = 1);
 

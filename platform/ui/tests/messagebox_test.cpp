@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -299,19 +301,19 @@ TEST(UiMessageBoxOnDisplay, CtrlCCopiesTheCaptionAndTheWholeText)
             ADD_FAILURE() << "no box";
             return;
         }
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs()));
         // Framed by the window manager.
         (void)QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); }, 2000);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
-        EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+c")}), 0)
-            << "xdotool (scripts/install-deps.sh installs it) failed";
-        EXPECT_TRUE(QTest::qWaitFor([clipboard] { return !clipboard->text().isEmpty(); }, 5000));
+        tarselsa::test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        EXPECT_TRUE(QTest::qWaitFor([clipboard] { return !clipboard->text().isEmpty(); }, tarselsa::test::patienceMs()));
         copied = clipboard->text();
         frame = box->frameGeometry();
         screen = box->screen()->availableGeometry();
         const QString file = platform::ui::testOutputPath(QStringLiteral("message-boxes/ctrl-c-on-display.png"));
         if (!file.isEmpty()) {
+            QDir().mkpath(QFileInfo(file).path());  // also when this test runs alone
             EXPECT_TRUE(box->screen()->grabWindow(0).save(file));
         }
         box->button(QMessageBox::Ok)->click();
