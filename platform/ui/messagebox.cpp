@@ -107,6 +107,7 @@ public:
     int naturalWidth() const { return measuredWidth(QTextOption::NoWrap); }
     int longestWord() const { return measuredWidth(QTextOption::WordWrap); }
 
+    int textWidth() const { return m_width; }
     void setTextWidth(int width)
     {
         m_width = width;
@@ -180,7 +181,6 @@ public:
         setIcon(toQt(request.icon));
         m_text = new MessageText(request.text, this);
         placeText();
-        chooseTextWidth();
     }
 
     QString copiedText() const { return windowTitle() + QStringLiteral("\n\n") + text(); }
@@ -203,6 +203,8 @@ protected:
     }
     void showEvent(QShowEvent* event) override
     {
+        if (!event->spontaneous())
+            chooseTextWidth();
         QMessageBox::showEvent(event);  // sized and centred on its parent
         if (!event->spontaneous())
             fitIntoScreen();
@@ -228,23 +230,35 @@ private:
         return screen() ? screen() : QGuiApplication::primaryScreen();
     }
 
-    // As Qt sizes its label: unbroken up to half the screen (500 pixels at most), else as wide as
-    // its longest word; never wider than the box may be (the screen up to 1024 pixels, else 480
-    // pixels less and 1000 at most), leaving room for the icon, the margins and the frame.
+    // The box as wide as Qt makes a box with its label: the text unbroken when the box is then at
+    // most half the screen wide (500 pixels at most), else broken into lines that wide, or wider for
+    // the longest word, up to the widest a box may be (the screen up to 1024 pixels, else 480 pixels
+    // less and 1000 at most) and the screen leaves beside the frame. Qt widens it for the caption.
     void chooseTextWidth()
     {
         const QScreen* screen = boxScreen();
         if (!screen || !layout())
             return;
         const int room = screen->availableGeometry().width();
-        const int widest = room <= 1024 ? room : std::min(room - 480, 1000);
+        const int hard = std::min(room <= 1024 ? room : std::min(room - 480, 1000), room - frameExtent().width());
         const int soft = std::min(room / 2, 500);
-        const int limit = std::max(100, widest - 200);
-        m_widestText = std::min(m_text->naturalWidth(), limit);
-        m_text->setTextWidth(m_widestText);
+        const int natural = m_text->naturalWidth();
+        const int probe = std::max(room, natural);
+        const int besides = boxWidthFor(probe) - probe;  // the icon, the spacing and the margins
+        int width = boxWidthFor(natural);
+        if (width > soft)
+            width = std::min(std::max(soft, m_text->longestWord() + besides), hard);
+        m_widestText = std::max(1, std::min(natural, hard - besides));
+        m_text->setTextWidth(std::max(1, width - besides));
         layout()->invalidate();
-        if (layout()->totalMinimumSize().width() > soft)
-            m_text->setTextWidth(std::min(m_text->longestWord(), limit));
+    }
+
+    // The box's least width with the text `textWidth` wide.
+    int boxWidthFor(int textWidth)
+    {
+        m_text->setTextWidth(textWidth);
+        layout()->invalidate();
+        return layout()->totalMinimumSize().width();
     }
 
     // The frame the window manager puts around the box: as around its parent, else a guess.
@@ -258,22 +272,29 @@ private:
         return {10, 40};
     }
 
+    // The text `textWidth` wide, or narrower where the box would be wider than `most`; the box's
+    // least width then.
+    int fitText(int textWidth, int most)
+    {
+        const int least = boxWidthFor(textWidth);
+        return least <= most ? least : boxWidthFor(std::max(1, textWidth - (least - most)));
+    }
+
     // A box wider or higher than its screen's free area is made to fit, its text scrolling, and
-    // centred again.
+    // centred again. Its least width stays within the screen too, or Qt would widen it again.
     void fitIntoScreen()
     {
         const QScreen* screen = boxScreen();
         if (!screen || !layout())
             return;
         const QSize room = screen->availableGeometry().size() - frameExtent();
-        int width = std::min(this->width(), room.width());
-        if (width == this->width() && height() <= room.height())
+        if (width() <= room.width() && height() <= room.height())
             return;
+        int width = std::min(this->width(), room.width());
+        fitText(m_text->textWidth(), width);
         setFixedSize(width, layout()->totalHeightForWidth(width));
         if (height() > room.height()) {  // as wide as it may be before it scrolls
-            m_text->setTextWidth(m_widestText);
-            layout()->invalidate();
-            width = std::min(room.width(), std::max(width, layout()->totalMinimumSize().width()));
+            width = std::max(width, fitText(m_widestText, room.width()));
             setFixedSize(width, layout()->totalHeightForWidth(width));
         }
         if (const int excess = height() - room.height(); excess > 0) {
@@ -281,15 +302,14 @@ private:
             layout()->activate();
             const int line = m_text->fontMetrics().lineSpacing();
             m_text->scrollWithin(std::max(3 * line, m_text->height() - excess));
-            layout()->invalidate();
-            width = std::min(room.width(), std::max(width, layout()->totalMinimumSize().width()));
+            width = std::max(width, fitText(m_text->textWidth(), room.width()));
             setFixedSize(width, std::min(layout()->totalHeightForWidth(width), room.height()));
         }
         adjustPosition(parentWidget());
     }
 
     MessageText* m_text = nullptr;
-    int m_widestText = 0;  // the text's width unbroken, within the box's limit
+    int m_widestText = 0;  // the text's width unbroken, within the widest box
 };
 
 // `shown` tells whether the box was up in front of the user.

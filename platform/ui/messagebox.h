@@ -20,8 +20,9 @@ enum class Answer { Ok, Cancel, Yes, No, Retry };
 // The box comes over the window of `parent`; a null parent is for a box that belongs to no window
 // (one shown before any window is up), centred on the screen. An empty caption gives the
 // application's display name.
-// A word too long for a line (a path) is broken without a character put into the text; the box
-// stays inside its screen, scrolling a text too high for it. The text is selected with the mouse
+// The box is as wide as Qt's own box with the same text and caption. A word too long for a line (a
+// path) is broken without a character put into the text; the box stays inside its screen,
+// scrolling a text too high for it. The text is selected with the mouse
 // as written, and Ctrl+C copies the caption, a blank line and the whole text.
 // While the box is up (or a handler answers), visible progress windows are hidden.
 Answer messageBox(QWidget* parent, const QString& text, const QString& caption, Icon icon, Buttons buttons);

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -157,6 +158,7 @@ struct BoxSeen {
     bool shown = false;
     QRect frame;
     QRect screen;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString shownText;       // the text view's own text
     QString accessibleName;  // of the text view
     QString copied;          // Ctrl+C with the focus on the default button
@@ -167,7 +169,7 @@ struct BoxSeen {
 };
 
 // Shows `text` in a real box and looks at it; the box is rendered into the test output as `png`.
-BoxSeen showAndLook(const QString& text, const QString& caption, const QString& png)
+BoxSeen showAndLook(const QString& text, const QString& caption, const QString& png, Icon icon = Icon::Warning)
 {
     BoxSeen seen;
     QTimer::singleShot(0, [&] {
@@ -180,8 +182,7 @@ BoxSeen showAndLook(const QString& text, const QString& caption, const QString& 
             return;
         }
         seen.shown = true;
-        seen.frame = box->frameGeometry();
-        seen.screen = box->screen()->availableGeometry();
+        seen.icon = box->icon();
         seen.shownText = view->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
         seen.accessibleName = QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
         seen.scrollRange = view->verticalScrollBar()->maximum();
@@ -198,15 +199,18 @@ BoxSeen showAndLook(const QString& text, const QString& caption, const QString& 
         view->selectAll();
         QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
         seen.selected = clipboard->text();
+        seen.frame = box->frameGeometry();  // as the box settled while it was used
+        seen.screen = box->screen()->availableGeometry();
         std::cout << png.toStdString() << ": " << box->width() << " x " << box->height() << " at "
                   << box->x() << ", " << box->y() << "\n";
         box->button(QMessageBox::Ok)->click();
     });
-    messageBox(nullptr, text, caption, Icon::Warning, Buttons::Ok);
+    messageBox(nullptr, text, caption, icon, Buttons::Ok);
     return seen;
 }
 
-// The texts a box is tried with: a path too long for a line, and many lines.
+// The texts a box is tried with: a path too long for a line, a name wider than the screen, and
+// many lines.
 struct BoxText {
     const char* name;
     QString text;
@@ -218,6 +222,8 @@ std::vector<BoxText> boxTexts()
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << QStringLiteral("Строка %1 из 60").arg(i);
+    // A folder name nearly as long as a name may be: one word wider than the screen.
+    const QString wideName = QStringLiteral("/home/user/") + QString(250, u'ф') + QStringLiteral("/registry.txt");
     return {
         {"short", QStringLiteral("Вы должны задать номер COM-порта!!!"), false},
         {"path-300", QStringLiteral("Файл не найден:\n") + longPath(300) + QStringLiteral("\nПроверьте путь."), false},
@@ -227,6 +233,8 @@ std::vector<BoxText> boxTexts()
          false},
         {"nbsp-tab", QStringLiteral("Порт\u00a0COM3:\tзанят\u00a0другой программой."), false},
         {"60-lines", lines.join(u'\n'), true},
+        {"name-250", QStringLiteral("Файл не найден:\n") + wideName, false},
+        {"name-250-60-lines", wideName + u'\n' + lines.join(u'\n'), true},
     };
 }
 
@@ -244,6 +252,70 @@ void expectShownAsWritten(const BoxSeen& seen, const QString& text, const QStrin
     EXPECT_FALSE(seen.copied.contains(QChar(0x200B)));
     EXPECT_TRUE(seen.wordsFit);
     EXPECT_TRUE(seen.screen.contains(seen.frame)) << seen.frame.width() << " x " << seen.frame.height();
+}
+
+// True in a child process that runInChildOnScreen started.
+bool inChildOnScreen()
+{
+    return qEnvironmentVariableIsSet("TARSELSA_SCREEN_CHILD");
+}
+
+// Runs `test` again in a child process on an offscreen screen of `size`; it has to pass there.
+void runInChildOnScreen(const char* test, QSize size)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TARSELSA_SCREEN_CHILD"), QStringLiteral("1"));
+    const auto [exitCode, output] = tarselsa::test::runOnScreen(QLatin1String(test), size, env);
+    EXPECT_EQ(exitCode, 0) << size.width() << " x " << size.height() << "\n" << output.toStdString();
+    if (exitCode == 0)
+        std::cout << output.toStdString();
+}
+
+// Long messages of the program, with the caption and the icon it shows them with.
+struct LongMessage {
+    const char* name;
+    QString text;
+    QString caption;
+    Icon icon;
+};
+
+std::vector<LongMessage> longMessages()
+{
+    return {
+        {"gsm-blank-in-phone",
+         QStringLiteral("Поле \"Телефон 1\" не может содержать пробелы внутри номера. Чтобы изменить поле \"Телефон 1\", "
+                        "выберите канал передачи \"Только голосовой канал\"."),
+         QStringLiteral("Pindrel GSM 3.0"), Icon::Error},
+        {"registry-damaged",
+         QStringLiteral("Файл реестра программы повреждён:\n/home/user/.config/TarselSA/registry.txt\nСтрока 2: нет "
+                        "закрывающей кавычки.\n\nПрограмма работает с настройками по умолчанию и без "
+                        "зарегистрированных устройств. Файл остаётся как есть, пока его не исправят или не удалят; до "
+                        "тех пор программа ничего в него не записывает."),
+         QStringLiteral("Tarsel-SA"), Icon::Warning},
+        {"gsm-autotest",
+         QStringLiteral("Интервал собственных автотестов должен быть больше или равен 30 и больше, чем интервал "
+                        "ожидания подтверждения от сервера Orvenna."),
+         QStringLiteral("TarselSA"), Icon::Error},
+        {"notes-line-break",
+         QStringLiteral("В заметках есть «++»: в наборе параметров это знак переноса строки, при открытии набора на "
+                        "его месте будет перенос строки."),
+         QStringLiteral("Tarsel-SA"), Icon::Warning},
+        {"zmf-question",
+         QStringLiteral("Вы уверены, что хотите установить все коды событий в значения по умолчанию для формата "
+                        "NewZMF?"),
+         QStringLiteral("Tarsel-SA"), Icon::Question},
+    };
+}
+
+// The framed size of a standard box with the message and the icon, shown; it is rendered into the
+// test output as `png`.
+QSize standardBoxSize(const LongMessage& message, QMessageBox::Icon icon, const QString& png)
+{
+    QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.show();
+    EXPECT_TRUE(platform::ui::renderToTestOutput(&box, QStringLiteral("message-boxes/") + png));
+    return box.frameGeometry().size();
 }
 
 }  // namespace
@@ -265,13 +337,8 @@ TEST(UiMessageBox, TextIsShownAndCopiedAsWritten)
 TEST(UiMessageBox, BoxStaysInsideASmallScreen)
 {
     test::app();
-    if (!qEnvironmentVariableIsSet("TARSELSA_SMALL_SCREEN_CHILD")) {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("TARSELSA_SMALL_SCREEN_CHILD"), QStringLiteral("1"));
-        const auto [exitCode, output] =
-            tarselsa::test::runOnScreen(QStringLiteral("UiMessageBox.BoxStaysInsideASmallScreen"), QSize(800, 600), env);
-        EXPECT_EQ(exitCode, 0) << output.toStdString();
-        std::cout << output.toStdString();
+    if (!inChildOnScreen()) {
+        runInChildOnScreen("UiMessageBox.BoxStaysInsideASmallScreen", QSize(800, 600));
         return;
     }
     ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(800, 600));
@@ -282,6 +349,32 @@ TEST(UiMessageBox, BoxStaysInsideASmallScreen)
             showAndLook(c.text, caption, QStringLiteral("%1-800x600.png").arg(QLatin1String(c.name)));
         expectShownAsWritten(seen, c.text, caption);
         EXPECT_EQ(seen.scrollRange > 0, c.scrolls) << seen.scrollRange;
+    }
+}
+
+// A long message is at least as wide as a standard box with the same text, caption and icon (up to
+// what the screen leaves), so its caption has the same room, and hardly higher; on a large screen
+// and on 800 x 600.
+TEST(UiMessageBox, LongMessagesAreAtLeastAsWideAsAStandardBox)
+{
+    test::app();
+    if (!inChildOnScreen()) {
+        for (const QSize size : {QSize(1920, 1080), QSize(800, 600)})
+            runInChildOnScreen("UiMessageBox.LongMessagesAreAtLeastAsWideAsAStandardBox", size);
+        return;
+    }
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const QString suffix = QStringLiteral("-%1x%2.png").arg(screen.width()).arg(screen.height());
+    const int line = QFontMetrics(QApplication::font()).lineSpacing();
+    for (const LongMessage& m : longMessages()) {
+        SCOPED_TRACE(m.name);
+        const BoxSeen seen = showAndLook(m.text, m.caption, QLatin1String(m.name) + suffix, m.icon);
+        expectShownAsWritten(seen, m.text, m.caption);
+        const QSize standard =
+            standardBoxSize(m, seen.icon, QStringLiteral("standard-") + QLatin1String(m.name) + suffix);
+        std::cout << "  standard: " << standard.width() << " x " << standard.height() << "\n";
+        EXPECT_GE(seen.frame.width(), std::min(standard.width(), seen.screen.width()));
+        EXPECT_LE(seen.frame.height(), standard.height() + 2 * line);
     }
 }
 
