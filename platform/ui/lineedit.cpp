@@ -1,6 +1,7 @@
 #include "platform/ui/lineedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -27,6 +28,14 @@ bool LineEdit::leavesField(const QFocusEvent* event) const
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the selection of the window system.
+        const bool selection = event->key() == Qt::Key_Insert && event->modifiers() & Qt::ControlModifier;
+        if (QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard).isEmpty()) {
+            event->accept();
+            return;
+        }
+    }
     if (!isCommandKey(event) || event->text().isEmpty()) {
         QLineEdit::keyPressEvent(event);
         return;

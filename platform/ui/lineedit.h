@@ -1,6 +1,7 @@
 #pragma once
 // Line edit whose keys pressed with Ctrl or Meta are commands only (Ctrl+V pastes, Ctrl+A selects):
-// the text such a key event carries is never typed, whatever the display puts in it.
+// the text such a key event carries is never typed, whatever the display puts in it. With nothing
+// to paste, a paste key changes nothing.
 #include <QLineEdit>
 
 class QFocusEvent;
