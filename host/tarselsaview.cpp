@@ -10,6 +10,7 @@
 #include "host/tarselsadoc.h"
 #include "interfaces/windowmessages.h"
 #include "platform/com/runtime.h"
+#include "platform/ui/lineedit.h"
 #include "platform/ui/messagebox.h"
 
 using namespace tarselsa;
@@ -128,9 +129,10 @@ bool TTarselSAView_::CallBool(platform::com::DISPID id, std::vector<Variant> arg
 
 bool TTarselSAView_::CommitFieldUnderEdit()
 {
-    // Only an edit holds text that its leaving corrects; a list keeps its selection.
+    // Only an edit holds text that its leaving corrects; a list keeps its selection. The menu bar
+    // may hold the focus of the field (Alt, then a command's key).
     QWidget* control = GetControlWidget();
-    const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(platform::ui::LineEdit::fieldUnderEdit());
     if (!control || !field || !control->isAncestorOf(field))
         return true;
     // Leaving the field runs its correction or its refusal at once; a refusal takes the focus back.

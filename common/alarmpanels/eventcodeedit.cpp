@@ -58,11 +58,8 @@ bool TEventCodeEdit_::acceptsInput(const QString& inserted, bool typed)
     return true;
 }
 
-void TEventCodeEdit_::focusOutEvent(QFocusEvent* event)
+void TEventCodeEdit_::leaveField()
 {
-    NewMaskEdit::focusOutEvent(event);
-    if (!leavesField(event))
-        return;
     try {
         TEventCode_ code(GetCode());
     } catch (const TEventCode_::TEventCodeConversionError_&) {

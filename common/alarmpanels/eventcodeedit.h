@@ -45,7 +45,7 @@ public:
 
 protected:
     bool acceptsInput(const QString& inserted, bool typed) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void leaveField() override;
 
 private:
     QString m_zmfDefault;

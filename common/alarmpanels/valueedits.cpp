@@ -148,11 +148,9 @@ void TSmartIntegerValueEdit_::OnCreate()
     TIntegerValueEdit_::SetValue(m_correct(0));
 }
 
-void TSmartIntegerValueEdit_::focusOutEvent(QFocusEvent* event)
+void TSmartIntegerValueEdit_::leaveField()
 {
-    TIntegerValueEdit_::focusOutEvent(event);
-    if (leavesField(event))
-        OnPossibleValueIsChanged();
+    OnPossibleValueIsChanged();
 }
 
 // --- byte edits ---

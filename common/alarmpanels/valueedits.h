@@ -60,7 +60,7 @@ private:
 using TCorrectionFunction_ = long (*)(long);
 
 // An integer edit that keeps its value where the correction function puts it: a value the function
-// changes is replaced by the corrected one, with a beep, when the edit loses the focus or loads.
+// changes is replaced by the corrected one, with a beep, when the field is left or loads.
 class TSmartIntegerValueEdit_ : public TIntegerValueEdit_ {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ public:
 
 protected:
     void OnCreate() override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void leaveField() override;
 
 private:
     TCorrectionFunction_ m_correct;

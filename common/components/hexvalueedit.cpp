@@ -120,11 +120,10 @@ void THEXValueEdit_::keyPressEvent(QKeyEvent* event)
     NewMaskEdit::keyPressEvent(event);
 }
 
-void THEXValueEdit_::focusOutEvent(QFocusEvent* event)
+void THEXValueEdit_::leaveField()
 {
-    if (leavesField(event) && !isValid())
+    if (!isValid())
         platform::ui::beep();
-    NewMaskEdit::focusOutEvent(event);
 }
 
 bool THEXValueEdit_::event(QEvent* event)

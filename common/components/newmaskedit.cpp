@@ -162,10 +162,13 @@ void NewMaskEdit::keyPressEvent(QKeyEvent* event)
 void NewMaskEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     // The line edit takes the selection out, then puts the text in at the replacement's start.
+    // A replacement of the whole text with nothing selected is over the whole value, as a paste over
+    // all of it selected is.
     m_composing = true;
     m_composedAt = event->commitString().isEmpty() ? -1 : std::max(0, m_before + event->replacementStart());
+    m_composedWhole = m_composedAt == 0 && !hasSelectedText() && event->replacementLength() == QLineEdit::text().size();
     platform::ui::LineEdit::inputMethodEvent(event);
-    m_composing = false;
+    m_composing = m_composedWhole = false;
     noteCaret();
 }
 
@@ -208,6 +211,11 @@ bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int
     while (length > 0 && inserted[length - 1].isSpace())
         --length;
     const QString pasted = inserted.left(length);
+    // A text of separators alone holds no value; before a number's first digit a minus is a sign,
+    // which no number here has.
+    const auto value = std::find_if_not(pasted.begin(), pasted.end(), isSeparator);
+    if (value == pasted.end() || (m_decimal >= 0 && std::find(pasted.begin(), value, QLatin1Char('-')) != value))
+        return false;
     if (whole)
         position = 0;
     if (m_decimal >= 0) {
@@ -357,7 +365,8 @@ void NewMaskEdit::onTextEdited(const QString& text)
         put(m_text, p - 1, text[p - 1]);
         caret = firstEntryAtOrAfter(p);
     } else if (!change.inserted.isEmpty()) {
-        if (!pasteIn(change.start, change.inserted, m_dropping ? m_dropWhole : m_wholeSelected, caret)) {
+        const bool whole = m_dropping ? m_dropWhole : m_wholeSelected || m_composedWhole;
+        if (!pasteIn(change.start, change.inserted, whole, caret)) {
             platform::ui::beep();
             refuse();
             return;

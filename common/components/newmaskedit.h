@@ -6,16 +6,19 @@
 // Pasted, dropped or input-method text (a paste from the context menu too) goes in character by
 // character from the first entry position at or after where it was put; white space, ':', '-',
 // '.' and ',' use up no entry position, and white space at its end is dropped. A text that
-// replaces the whole value (all of it selected; for a drop, when the drag came over it) gives that
-// value: entry positions it does not fill become the placeholder. Where the mask has a decimal separator ('.' or ','), the text's
+// replaces the whole value (all of it selected; for a drop, when the drag came over it; for an
+// input method, a replacement of the whole text) gives that value: entry positions it does not
+// fill become the placeholder. Where the mask has a decimal separator ('.' or ','), the text's
 // decimal separator stands for it: the digits before it end there, those after it begin there,
 // and the entry positions of the value that the text does not fill become the placeholder; a
 // whole value without a separator is the whole part. In a text holding both '.' and ',' the last
 // of them is the decimal separator and the others group digits. After the fraction, a blank or a
-// separator ends the number. A character that no position takes, text left over when the mask
-// ends, or anything after the end of a number refuses the whole change with a beep. Backspace and
-// Delete clear only by the change their own key made; a key pressed with Ctrl or Meta types
-// nothing. Inherited setText is hidden on purpose: the text always keeps the mask's shape.
+// separator ends the number; a number has no sign, so there a minus before its first digit is no
+// separator. A character that no position takes, a text with nothing that takes a position (only
+// separators), text left over when the mask ends, or anything after the end of a number refuses
+// the whole change with a beep. Backspace and Delete clear only by the change their own key made;
+// a key pressed with Ctrl or Meta types nothing. Inherited setText is hidden on purpose: the text
+// always keeps the mask's shape.
 #include <QString>
 
 #include "platform/ui/lineedit.h"
@@ -97,5 +100,6 @@ private:
     // Set while an input method's event makes its change: where its text goes in (-1: no text).
     bool m_composing = false;
     int m_composedAt = -1;
+    bool m_composedWhole = false;  // the input method's text replaces the whole text
     bool m_upperCase = false;
 };

@@ -154,11 +154,9 @@ void TFrequencyNumericalValueEdit_::keyPressEvent(QKeyEvent* event)
     NewMaskEdit::keyPressEvent(event);
 }
 
-void TFrequencyNumericalValueEdit_::focusOutEvent(QFocusEvent* event)
+void TFrequencyNumericalValueEdit_::leaveField()
 {
-    if (leavesField(event))
-        Correct();
-    NewMaskEdit::focusOutEvent(event);
+    Correct();
 }
 
 bool TFrequencyNumericalValueEdit_::event(QEvent* event)

@@ -67,7 +67,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void leaveField() override;
     bool event(QEvent* event) override;
 
 private:

@@ -1,12 +1,17 @@
 // The context menu of a field on a real X display: a right click opens it with the keyboard focus
 // going to the menu, and a click on "Вставить" pastes. Opening it is no leaving of the field: no
 // correction runs before the paste, and the paste over the whole text gives the value pasted.
+// Neither is opening the window's menu bar.
 #include "hostfixture.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+
+#include <functional>
 
 #include "common/alarmpanels/eventcodeedit.h"
 #include "common/transmitters/frequencyedits.h"
@@ -17,6 +22,7 @@ using namespace hosttest;
 namespace {
 
 using tarselsa::test::clickOnScreen;
+using tarselsa::test::xdotool;
 
 // The first edit of the class that the installer can reach, its page in front.
 template <class Edit>
@@ -31,20 +37,29 @@ Edit* reachableEdit(QWidget* control)
     return nullptr;
 }
 
-class ContextMenuOnDisplay : public HostFixture {};
+class ContextMenuOnDisplay : public HostFixture {
+protected:
+    // The control of a new Morlit-V document, its frame shown and active; null when it is not.
+    QWidget* morlitShown()
+    {
+        if (!registerModule(QStringLiteral("libMorlitComponent.so")))
+            return nullptr;
+        startedApp(titleOf("MorlitComponent"));
+        TMainFrame_* frame = mainFrame();
+        if (!frame)
+            return nullptr;
+        frame->show();
+        return QTest::qWaitForWindowActive(frame) ? frame->GetFormView()->GetControlWidget() : nullptr;
+    }
+};
 
 }  // namespace
 
 TEST_F(ContextMenuOnDisplay, ItsPasteGivesThePastedValueAndOpeningItCorrectsNothing)
 {
-    ASSERT_NE(registerModule(QStringLiteral("libMorlitComponent.so")), nullptr);
-    startedApp(titleOf("MorlitComponent"));
+    QWidget* control = morlitShown();
+    ASSERT_NE(control, nullptr) << "no Morlit-V window";
     TMainFrame_* frame = mainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    QWidget* control = frame->GetFormView()->GetControlWidget();
-    ASSERT_NE(control, nullptr);
 
     struct Case {
         QLineEdit* field;
@@ -89,5 +104,90 @@ TEST_F(ContextMenuOnDisplay, ItsPasteGivesThePastedValueAndOpeningItCorrectsNoth
         EXPECT_EQ(QApplication::focusWidget(), c.field);
         EXPECT_EQ(boxes->beeps(), beeps) << "nothing corrected before the field is left";
     }
+    frame->CloseWithoutPrompt();
+}
+
+// The menu bar opened with the cursor in a Morlit-V frequency typed as 100 000,000 (below the band,
+// which corrects it to 146 000,000): a click on "Файл" and Alt take the focus from the field, and
+// Escape (twice after the click: the first closes the menu) gives it back, with nothing corrected
+// and no beep. A save started while the menu bar holds the focus (Alt, then Ctrl+S) takes the
+// field's correction, and so does going on from the menu bar to another field.
+TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
+{
+    QWidget* control = morlitShown();
+    ASSERT_NE(control, nullptr) << "no Morlit-V window";
+    TMainFrame_* frame = mainFrame();
+    auto* frequency = reachableEdit<TFrequencyNumericalValueEdit_>(control);
+    ASSERT_NE(frequency, nullptr);
+    QLineEdit* other = nullptr;
+    for (auto* edit : control->findChildren<QLineEdit*>())
+        if (edit != frequency && edit->isVisible() && edit->isEnabled() && !other)
+            other = edit;
+    ASSERT_NE(other, nullptr);
+    QMenuBar* bar = frame->menuBar();
+    QAction* file = bar->actions().value(0);
+    ASSERT_TRUE(file && file->text() == QStringLiteral("&Файл"));
+
+    const auto typeBelowTheBand = [&] {
+        clickOnScreen(frequency->mapToGlobal(QPoint(3, frequency->height() / 2)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }));
+        xdotool({QStringLiteral("key"), QStringLiteral("Home")});
+        xdotool({QStringLiteral("type"), QStringLiteral("100000000")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frequency->text() == QStringLiteral("100 000,000"); }))
+            << frequency->text().toStdString();
+    };
+    const auto key = [](const char* keys) { xdotool({QStringLiteral("key"), QLatin1String(keys)}); };
+    const auto menuBarOpen = [&] { return QApplication::activePopupWidget() || QApplication::focusWidget() == bar; };
+
+    typeBelowTheBand();
+    const int beeps = boxes->beeps();
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+        int escapes;
+    };
+    const Way ways[] = {
+        {"a click on Файл", [&] { clickOnScreen(bar->mapToGlobal(bar->actionGeometry(file).center())); }, 2},
+        {"Alt", [&] { key("alt"); }, 1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor(menuBarOpen)) << "the menu bar did not open";
+        if (way.escapes == 2) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << "no menu";
+        }
+        EXPECT_EQ(frequency->text().toStdString(), "100 000,000") << "corrected as the menu bar opened";
+        for (int i = 1; i <= way.escapes; ++i) {
+            key("Escape");
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return i < way.escapes ? !QApplication::activePopupWidget() && QApplication::focusWidget() == bar
+                                       : QApplication::focusWidget() == frequency;
+            })) << "Escape " << i;
+        }
+        EXPECT_EQ(frequency->text().toStdString(), "100 000,000");
+        EXPECT_EQ(boxes->beeps(), beeps);
+    }
+
+    // Alt, then Ctrl+S: the save corrects the field first, and the file holds what the field shows.
+    key("alt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }));
+    const QString saved = path(QStringLiteral("menubar.tsl"));
+    answerFile(saved);
+    key("ctrl+s");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileAnswers.empty() && QFile::exists(saved); })) << "not saved";
+    EXPECT_EQ(frequency->text().toStdString(), "146 000,000");
+    EXPECT_TRUE(readFile(saved).contains("mdFreq1=146000,000")) << readFile(saved).toStdString();
+    EXPECT_EQ(boxes->beeps(), beeps + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }));
+
+    // Alt, then a click on another field: the field is left.
+    typeBelowTheBand();
+    key("alt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }));
+    clickOnScreen(other->mapToGlobal(other->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }));
+    EXPECT_EQ(frequency->text().toStdString(), "146 000,000") << "not corrected on leaving";
+    EXPECT_EQ(boxes->beeps(), beeps + 2);
     frame->CloseWithoutPrompt();
 }

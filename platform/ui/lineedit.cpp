@@ -1,10 +1,34 @@
 #include "platform/ui/lineedit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace platform::ui {
+
+namespace {
+
+// The line edit whose focus the menu bar holds.
+QPointer<LineEdit> heldByMenuBar;
+
+// A menu that the menu bar opens: its action stands in the bar.
+bool isMenuBarMenu(const QWidget* popup)
+{
+    const auto* menu = qobject_cast<const QMenu*>(popup);
+    if (!menu)
+        return false;
+    const QList<QObject*> places = menu->menuAction()->associatedObjects();
+    return std::any_of(places.begin(), places.end(), [](const QObject* place) { return qobject_cast<const QMenuBar*>(place); });
+}
+
+}  // namespace
 
 bool isCommandKey(const QKeyEvent* event)
 {
@@ -18,15 +42,51 @@ QString typedText(const QKeyEvent* event)
 
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {}
 
+QWidget* LineEdit::fieldUnderEdit()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return heldByMenuBar && qobject_cast<QMenuBar*>(focus) ? heldByMenuBar.data() : focus;
+}
+
 bool LineEdit::leavesField(const QFocusEvent* event) const
 {
     // The standard context menu is the edit's child.
     const QWidget* popup = QApplication::activePopupWidget();
-    return event->reason() != Qt::PopupFocusReason || !popup || popup->parentWidget() != this;
+    return event->reason() != Qt::PopupFocusReason || !popup || (popup->parentWidget() != this && !isMenuBarMenu(popup));
+}
+
+void LineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::MenuBarFocusReason || !qobject_cast<QMenuBar*>(QApplication::focusWidget())) {
+        if (leavesField(event))
+            leaveField();
+        return;
+    }
+    // The menu bar gives the focus back on Escape or after its command; it may go elsewhere instead.
+    heldByMenuBar = this;
+    disconnect(m_menuBarHolding);
+    m_menuBarHolding = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (qobject_cast<QMenuBar*>(now))
+            return;
+        disconnect(m_menuBarHolding);
+        if (heldByMenuBar == this)
+            heldByMenuBar.clear();
+        if (now != this)
+            leaveField();
+    });
 }
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the selection of the window system.
+        const bool selection = event->key() == Qt::Key_Insert && event->modifiers() & Qt::ControlModifier;
+        if (QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard).isEmpty()) {
+            event->accept();
+            return;
+        }
+    }
     if (!isCommandKey(event) || event->text().isEmpty()) {
         QLineEdit::keyPressEvent(event);
         return;

@@ -1,6 +1,12 @@
 #pragma once
 // Line edit whose keys pressed with Ctrl or Meta are commands only (Ctrl+V pastes, Ctrl+A selects):
-// the text such a key event carries is never typed, whatever the display puts in it.
+// the text such a key event carries is never typed, whatever the display puts in it. With nothing
+// to paste, a paste key changes nothing.
+//
+// It tells when the user leaves the field (leaveField). The focus going to the edit's own context
+// menu (the menu's paste is an edit of the field) or to the window's menu bar and its menus is no
+// leaving: while the menu bar holds the focus, the field is left only when the focus goes on from
+// there to anywhere but the field.
 #include <QLineEdit>
 
 class QFocusEvent;
@@ -18,12 +24,20 @@ class LineEdit : public QLineEdit {
 public:
     explicit LineEdit(QWidget* parent = nullptr);
 
-    // Whether losing the focus leaves the field: the focus going to the edit's own context menu
-    // (the menu's paste is an edit of the field) does not.
-    bool leavesField(const QFocusEvent* event) const;
+    // The widget under edit: the focus widget, or while the menu bar holds the focus it took from a
+    // line edit, that edit.
+    static QWidget* fieldUnderEdit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Runs when the user leaves the field: a correction or a warning.
+    virtual void leaveField() {}
+
+private:
+    bool leavesField(const QFocusEvent* event) const;
+
+    QMetaObject::Connection m_menuBarHolding;  // while the menu bar holds the focus taken from here
 };
 
 }  // namespace platform::ui

@@ -72,8 +72,9 @@ TEST(NewMaskEdit, TypingOverTheMask)
     }
 }
 
-// Every way text comes in other than a typed key, each as the user gives it.
-enum class Way { CtrlV, ContextMenu, InputMethod, Drop, ShiftInsert };
+// Every way text comes in other than a typed key, each as the user gives it. An input method may
+// also replace the whole text, wherever the caret is and with nothing selected.
+enum class Way { CtrlV, ContextMenu, InputMethod, Drop, ShiftInsert, InputMethodOverAll };
 
 void bring(QLineEdit& edit, Way way, const QString& text)
 {
@@ -93,9 +94,13 @@ void bring(QLineEdit& edit, Way way, const QString& text)
         QGuiApplication::clipboard()->setText(text);
         ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
         break;
-    case Way::InputMethod: {
+    case Way::InputMethod:
+    case Way::InputMethodOverAll: {
         QInputMethodEvent composed;
-        composed.setCommitString(text);
+        if (way == Way::InputMethod)
+            composed.setCommitString(text);
+        else
+            composed.setCommitString(text, -edit.cursorPosition(), static_cast<int>(edit.text().size()));
         QApplication::sendEvent(&edit, &composed);
         break;
     }
@@ -173,12 +178,15 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
 // gives that value (a number without a separator is the whole part); with both '.' and ',' the last
 // is the decimal separator. Any other character that no position takes, text beyond the mask and
 // anything after the end of a number refuse the whole change with a beep, the text and the caret
-// staying as they were.
+// staying as they were; so do a text holding nothing that takes a position (only separators or
+// white space) and, where the mask has a decimal separator, a number with a leading minus. With
+// nothing to paste, nothing changes. An input method's text replacing the whole text (the caret
+// anywhere, nothing selected) is over the whole value, as a paste over a whole selection is.
 TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
 {
     cctest::app();
     platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
-    enum Edit { Frequency, Key, Code, Dashed, Letters };
+    enum Edit { Frequency, Key, Code, Event, Dashed, Letters };
     struct Case {
         Edit edit;
         const char* start;
@@ -236,15 +244,42 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
         {Key, "1122334455667788", 0, true, "44 01 EE DD CC BB AA 01 02", "11 22 33 44 55 66 77 88", 23, true, true},
         {Code, "0000000000", 0, false, "05/67/8A/AB/3F", "00 00 00 00 00", 0, true, true},  // gave 00 … 00 00 00 0
         {Code, "0000000000", 12, false, "05 67", "00 00 00 00 00", 12, true, false},  // gave 00 00 00 00 05
+        {Code, "1234567890", 0, true, "44-01-EE", "44 01 EE 00 00", 9, false, true},  // '-' between groups
+        // Nothing that takes a position: separators, white space, an empty spreadsheet cell.
+        {Frequency, "433925125", 0, true, "-", "433 925,125", 11, true, true},  // gave 000 000,000
+        {Frequency, "433925125", 0, true, "\r\n", "433 925,125", 11, true, true},
+        {Frequency, "433925125", 4, false, ",", "433 925,125", 4, true, false},  // gave 433 000,000
+        {Frequency, "433925125", 0, false, " ", "433 925,125", 0, true, true},
+        {Key, "1122334455667788", 0, true, ":", "11 22 33 44 55 66 77 88", 23, true, true},  // gave 00 00 … 00
+        {Key, "1122334455667788", 6, false, "- -", "11 22 33 44 55 66 77 88", 6, true, false},
+        {Code, "1234567890", 0, true, ".", "12 34 56 78 90", 14, true, true},  // gave 00 00 00 00 00
+        {Event, "TS", 0, true, ",", "TS", 2, true, true},  // gave AA
+        {Event, "TS", 0, true, "\n", "TS", 2, true, true},
+        {Event, "TS", 0, false, " ", "TS", 0, true, true},
+        // Nothing to paste: the selection stays too.
+        {Frequency, "433925125", 0, true, "", "433 925,125", 11, false, true},
+        {Key, "1122334455667788", 3, false, "", "11 22 33 44 55 66 77 88", 3, false, true},
+        // A frequency has no sign.
+        {Frequency, "433925125", 0, true, "-1", "433 925,125", 11, true, true},  // gave 000 001,000
+        {Frequency, "433925125", 0, true, "-146012,5", "433 925,125", 11, true, true},  // gave 146 012,500
+        {Frequency, "433925125", 0, true, " \t-146012,5", "433 925,125", 11, true, false},
+        {Frequency, "433925125", 4, false, "-25,5", "433 925,125", 4, true, false},  // gave 433 025,500
+        // Over the whole value: gave 700 000,000 and 123 456,700 by an input method's replacement.
+        {Frequency, "433925125", 0, true, "7", "000 007,000", 8, false, true},
+        {Frequency, "433925125", 0, true, "1 234 567", "433 925,125", 11, true, true},
         {Dashed, "1234", 0, false, "5-6", "56-34", 3, false, false},  // gave 52-64
         {Dashed, "1234", 0, false, "5x", "12-34", 0, true, false},
         {Letters, "ABCD", 0, false, "xv", "xvCD", 2, false, false},  // gave AvCD
         {Letters, "ABCD", 0, true, "xv", "xv__", 2, false, true},
     };
     for (const Case& c : cases) {
-        for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::InputMethod}) {
-            // A drop lands at the beginning, or over the whole text the drag came over.
-            if ((way != Way::CtrlV && !c.everyWay) || (way == Way::Drop && c.caret != 0 && !c.wholeText))
+        for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::InputMethod,
+                              Way::InputMethodOverAll}) {
+            // A drop lands at the beginning, or over the whole text the drag came over. Every value
+            // over the whole text is also given by an input method replacing it.
+            const bool overAll = way == Way::InputMethodOverAll;
+            if (overAll ? !c.wholeText
+                        : (way != Way::CtrlV && !c.everyWay) || (way == Way::Drop && c.caret != 0 && !c.wholeText))
                 continue;
             SCOPED_TRACE(testing::Message() << "way " << int(way) << ", \"" << c.clip << "\" at " << c.caret
                                             << " over " << c.start);
@@ -260,6 +295,11 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
             case Code:
                 edit = std::make_unique<THEXValueEdit_>(10, NParameterKeys_::MasterTouchMemoryKeySerialNumber);
                 break;
+            case Event:  // as the event-code edit sets itself up
+                edit = std::make_unique<NewMaskEdit>();
+                edit->setUpperCase(true);
+                edit->setMask(QStringLiteral("??"), QLatin1Char('A'));
+                break;
             case Dashed:
                 edit = std::make_unique<NewMaskEdit>();
                 edit->setMask(QStringLiteral("##-##"));
@@ -271,18 +311,23 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
             }
             edit->setText(QString::fromLatin1(c.start));
             const QString before = edit->text();
-            edit->setCursorPosition(c.caret);
-            if (c.wholeText)
+            // The caret inside the text when an input method replaces all of it.
+            const int caret = overAll ? static_cast<int>(before.size()) / 2 : c.caret;
+            edit->setCursorPosition(caret);
+            if (c.wholeText && !overAll)
                 edit->selectAll();
             boxes.clear();
             bring(*edit, way, QString::fromUtf8(c.clip));
             EXPECT_EQ(edit->text().toStdString(), c.expected);
             EXPECT_EQ(boxes.beeps(), c.beep ? 1 : 0);
             if (way != Way::Drop) {
-                EXPECT_EQ(edit->cursorPosition(), c.expectedCaret);
+                EXPECT_EQ(edit->cursorPosition(), overAll && (c.beep || !*c.clip) ? caret : c.expectedCaret);
             }
             if (c.beep) {
                 EXPECT_EQ(edit->text(), before);
+            }
+            if (!*c.clip && c.wholeText && !overAll && way != Way::Drop) {
+                EXPECT_EQ(edit->selectedText(), before) << "nothing to paste took the selection away";
             }
         }
     }

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFocusEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "common/components/tests/support.h"
@@ -183,6 +188,70 @@ TEST_F(NumericalValueEdit, ItsContextMenuIsNoLeavingOfTheField)
     EXPECT_EQ(edit.GetValue(), 433'912'500) << "corrected on leaving";
     EXPECT_EQ(boxes.beeps(), 1);
     edit.setParent(nullptr);
+}
+
+// Opening the window's menu bar (a click on it, Alt, Alt with a menu's letter) and closing it is no
+// leaving of the field: the value typed stays uncorrected and the focus comes back to the field.
+// The focus going on from the menu bar to another field leaves it.
+TEST_F(NumericalValueEdit, TheMenuBarIsNoLeavingOfTheField)
+{
+    platform::ui::MessageBoxRecorder boxes;
+    failOnUnexpected(boxes);
+    QMainWindow window;
+    QMenuBar* bar = window.menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&Файл"));
+    file->addAction(QStringLiteral("&Сохранить"));
+    auto* central = new QWidget;
+    window.setCentralWidget(central);
+    edit.setParent(central);
+    const auto unparent = qScopeGuard([this] { edit.setParent(nullptr); });
+    auto* other = new QLineEdit(central);
+    other->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto escape = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+        int escapes;  // to close a menu, then to leave the menu bar
+    };
+    const Way ways[] = {
+        {"a click on the menu bar",
+         [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center()); }, 2},
+        {"Alt",
+         [&] {
+             QTest::keyPress(&edit, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(&edit, Qt::Key_Alt, Qt::NoModifier);
+         },
+         1},
+        {"Alt with the menu's letter",
+         [&] { QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(u'Ф'), QStringLiteral("ф"), Qt::AltModifier); }, 2},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        edit.setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), &edit);
+        edit.SetValue(100'000'000);
+        way.open();
+        EXPECT_TRUE(QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            << "the menu bar did not open";
+        EXPECT_EQ(edit.text(), "100 000,000") << "corrected as the menu bar opened";
+        for (int i = 0; i < way.escapes; ++i)
+            escape();
+        EXPECT_EQ(QApplication::focusWidget(), &edit);
+        EXPECT_EQ(edit.text(), "100 000,000");
+        EXPECT_EQ(boxes.beeps(), 0);
+    }
+    // From the menu bar to another field.
+    edit.setFocus(Qt::MouseFocusReason);
+    ways[1].open();
+    ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(edit.GetValue(), 400'000'000) << "corrected on leaving";
+    EXPECT_EQ(boxes.beeps(), 1);
 }
 
 TEST_F(NumericalValueEdit, LoadRules)
