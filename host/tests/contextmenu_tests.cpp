@@ -49,7 +49,7 @@ protected:
         if (!frame)
             return nullptr;
         frame->show();
-        return QTest::qWaitForWindowActive(frame) ? frame->GetFormView()->GetControlWidget() : nullptr;
+        return QTest::qWaitForWindowActive(frame, tarselsa::test::patienceMs()) ? frame->GetFormView()->GetControlWidget() : nullptr;
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(ContextMenuOnDisplay, ItsPasteGivesThePastedValueAndOpeningItCorrectsNoth
         SCOPED_TRACE(c.field->metaObject()->className());
         bringForward(c.field);
         c.field->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isActiveWindow() && QApplication::focusWidget() == c.field; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isActiveWindow() && QApplication::focusWidget() == c.field; }, tarselsa::test::patienceMs()));
         c.start();
         c.field->selectAll();
         const int beeps = boxes->beeps();
@@ -87,9 +87,9 @@ TEST_F(ContextMenuOnDisplay, ItsPasteGivesThePastedValueAndOpeningItCorrectsNoth
 
         clickOnScreen(c.field->mapToGlobal(c.field->rect().center()), 3);
         QMenu* menu = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, tarselsa::test::patienceMs()))
             << "no context menu";
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, tarselsa::test::patienceMs()));
         EXPECT_EQ(c.field->text().toStdString(), c.shown.toStdString()) << "corrected as the menu opened";
         QAction* paste = nullptr;
         for (QAction* action : menu->actions())
@@ -99,8 +99,8 @@ TEST_F(ContextMenuOnDisplay, ItsPasteGivesThePastedValueAndOpeningItCorrectsNoth
         EXPECT_TRUE(platform::ui::renderToTestOutput(
             menu, QStringLiteral("context-menu-%1.png").arg(QLatin1String(c.field->metaObject()->className()))));
         clickOnScreen(menu->mapToGlobal(menu->actionGeometry(paste).center()), 1);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.field->text() == c.expected; })) << c.field->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, tarselsa::test::patienceMs()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.field->text() == c.expected; }, tarselsa::test::patienceMs())) << c.field->text().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), c.field);
         EXPECT_EQ(boxes->beeps(), beeps) << "nothing corrected before the field is left";
     }
@@ -130,10 +130,10 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
 
     const auto typeBelowTheBand = [&] {
         clickOnScreen(frequency->mapToGlobal(QPoint(3, frequency->height() / 2)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }, tarselsa::test::patienceMs()));
         xdotool({QStringLiteral("key"), QStringLiteral("Home")});
         xdotool({QStringLiteral("type"), QStringLiteral("100000000")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frequency->text() == QStringLiteral("100 000,000"); }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frequency->text() == QStringLiteral("100 000,000"); }, tarselsa::test::patienceMs()))
             << frequency->text().toStdString();
     };
     const auto key = [](const char* keys) { xdotool({QStringLiteral("key"), QLatin1String(keys)}); };
@@ -153,9 +153,9 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.open();
-        ASSERT_TRUE(QTest::qWaitFor(menuBarOpen)) << "the menu bar did not open";
+        ASSERT_TRUE(QTest::qWaitFor(menuBarOpen, tarselsa::test::patienceMs())) << "the menu bar did not open";
         if (way.escapes == 2) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << "no menu";
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, tarselsa::test::patienceMs())) << "no menu";
         }
         EXPECT_EQ(frequency->text().toStdString(), "100 000,000") << "corrected as the menu bar opened";
         for (int i = 1; i <= way.escapes; ++i) {
@@ -163,7 +163,7 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
             EXPECT_TRUE(QTest::qWaitFor([&] {
                 return i < way.escapes ? !QApplication::activePopupWidget() && QApplication::focusWidget() == bar
                                        : QApplication::focusWidget() == frequency;
-            })) << "Escape " << i;
+            }, tarselsa::test::patienceMs())) << "Escape " << i;
         }
         EXPECT_EQ(frequency->text().toStdString(), "100 000,000");
         EXPECT_EQ(boxes->beeps(), beeps);
@@ -171,22 +171,22 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
 
     // Alt, then Ctrl+S: the save corrects the field first, and the file holds what the field shows.
     key("alt");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, tarselsa::test::patienceMs()));
     const QString saved = path(QStringLiteral("menubar.tsl"));
     answerFile(saved);
     key("ctrl+s");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileAnswers.empty() && QFile::exists(saved); })) << "not saved";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileAnswers.empty() && QFile::exists(saved); }, tarselsa::test::patienceMs())) << "not saved";
     EXPECT_EQ(frequency->text().toStdString(), "146 000,000");
     EXPECT_TRUE(readFile(saved).contains("mdFreq1=146000,000")) << readFile(saved).toStdString();
     EXPECT_EQ(boxes->beeps(), beeps + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frequency; }, tarselsa::test::patienceMs()));
 
     // Alt, then a click on another field: the field is left.
     typeBelowTheBand();
     key("alt");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, tarselsa::test::patienceMs()));
     clickOnScreen(other->mapToGlobal(other->rect().center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == other; }, tarselsa::test::patienceMs()));
     EXPECT_EQ(frequency->text().toStdString(), "146 000,000") << "not corrected on leaving";
     EXPECT_EQ(boxes->beeps(), beeps + 2);
     frame->CloseWithoutPrompt();
