@@ -2,6 +2,8 @@
 
 #include <QValidator>
 
+#include "platform/ui/digitedit.h"
+
 namespace {
 
 // The line edit undoes a user change that makes an acceptable text invalid; a text set by the
@@ -27,7 +29,7 @@ private:
 
 }  // namespace
 
-TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : platform::ui::LineEdit(parent)
+TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : platform::ui::PasteEdit(parent)
 {
     setValidator(new TLimitValidator_(this));
 }
@@ -35,4 +37,12 @@ TGsmLineEdit_::TGsmLineEdit_(QWidget* parent) : platform::ui::LineEdit(parent)
 void TGsmLineEdit_::SetCharLimit(int limit)
 {
     m_limit = limit > 0 ? limit : 32767;
+}
+
+// A longer text set by the program may be shortened, not lengthened.
+bool TGsmLineEdit_::acceptsPaste(const QString& value, const QString& result) const
+{
+    if (m_digitsOnly && !platform::ui::DigitEdit::isDigits(value))
+        return false;
+    return result.size() <= m_limit || result.size() <= text().size();
 }

@@ -403,7 +403,8 @@ QString withSumChecksum(const QString& digits)
 
 // The runs of one field whose new document shows `own`: an empty text and a long number; the own
 // value with a blank before, after and inside it, with a NUL inside, and with other separators (a
-// mask edit shows such a paste as its own value, or refuses it whole); for
+// mask edit shows such a paste as its own value, or refuses it whole); drops over the selected
+// value, a line end alone and an empty clipboard; for
 // HEX codes, all zeros and all F with and without a valid checksum and codes off the steps of the
 // numeric entry; for free text, blanks only and the own value with a control character after it.
 std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
@@ -429,6 +430,13 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
         runs.push_back({way, QString(own).insert(middle, u' '), masked ? SweepRun::showsOwn : SweepRun::any});
     }
     runs.push_back({Mode::pasted, QString(own).insert(middle, QChar(0)), masked ? SweepRun::unchanged : SweepRun::any});
+    // Drops over the selected value: the own value with a spreadsheet cell's line end, a short
+    // number, and a line end alone; a paste of a line end alone and of an empty clipboard.
+    runs.push_back({Mode::dropped, own + QStringLiteral("\r\n"), masked ? SweepRun::showsOwn : SweepRun::any});
+    runs.push_back({Mode::dropped, QStringLiteral("12")});
+    for (const Mode way : {Mode::dropped, Mode::pasted})
+        runs.push_back({way, QStringLiteral("\n"), SweepRun::unchanged});
+    runs.push_back({Mode::pasted, QString(), SweepRun::unchanged});
     for (const auto& [from, to] : {std::pair{u' ', u':'}, {u' ', u'-'}, {u',', u'.'}})
         if (own.contains(QChar(from)))
             nearFormat(QString(own).replace(QChar(from), QChar(to)));
@@ -464,14 +472,15 @@ std::vector<SweepRun> runsFor(QLineEdit* field, const QString& own)
     return runs;
 }
 
-// A text for the log: control characters as \xNN.
-QString printable(const QString& text)
+// The text without the white space at its end.
+QString withoutSpaceAtEnd(QString text)
 {
-    QString shown;
-    for (const QChar c : text)
-        shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
-    return shown;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
 }
+
+using tarselsa::test::printable;
 
 // The lines of a .tsl file, sorted: its keys and values whatever their order.
 QByteArrayList sortedLines(const QByteArray& file)
@@ -593,6 +602,7 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
         initial.erase(initial.begin(), first);
     }
     int runs = 0, saves = 0, refused = 0, same = 0, pageDiffers = 0, savedAgain = 0, sameAgain = 0;
+    int refusedWithABeep = 0;
     std::map<Mode, int> runsBy;
     for (const auto& [index, own] : initial) {
         startAgain();
@@ -603,7 +613,13 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
             }
             ++runs;
             ++runsBy[run.mode];
+            const bool pasting = run.mode == Mode::pasted || run.mode == Mode::menuPasted || run.mode == Mode::dropped;
+            const bool masked = qobject_cast<NewMaskEdit*>(everyEdit(control()).value(index)) != nullptr;
             for (const char* form : {".tsl", ".dmp"}) {
+                // A paste into a mask edit starts from the new document: one that leaves the text
+                // as it was is then refused, unless it is the field's own value.
+                if (pasting && masked)
+                    startAgain();
                 QLineEdit* field = everyEdit(control()).value(index);
                 ASSERT_NE(field, nullptr);
                 SCOPED_TRACE(QStringLiteral("field %1 (%2 %3) mode %4 input \"%5\" %6")
@@ -618,8 +634,9 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                 flushEvents();
                 field->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-                if (run.mode == Mode::pasted || run.mode == Mode::menuPasted || run.mode == Mode::dropped) {
+                if (pasting) {
                     const QString before = field->text();
+                    const int beeps = any.beeps();
                     QGuiApplication::clipboard()->setText(run.text);
                     if (run.mode == Mode::pasted)
                         QTest::keySequence(field, QKeySequence::Paste);
@@ -627,10 +644,26 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
                         ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(field));
                     else
                         tarselsa::test::dropText(field, run.text, QPoint(3, field->height() / 2));
+                    const bool beeped = any.beeps() > beeps;
                     if (run.paste == SweepRun::showsOwn) {
                         EXPECT_EQ(field->text(), own) << "a near format landed in other positions";
                     } else if (run.paste == SweepRun::unchanged) {
                         EXPECT_EQ(field->text(), before) << "a refused paste changed the field";
+                    }
+                    // Over the whole value: the pasted value (without the white space at its end; a
+                    // mask edit shows it in its own format) or a refusal with a beep; nothing to
+                    // paste is no refusal.
+                    const QString value = withoutSpaceAtEnd(run.text);
+                    if (run.text.isEmpty()) {
+                        EXPECT_FALSE(beeped) << "an empty clipboard beeped";
+                    } else if (field->text() == before && run.paste != SweepRun::showsOwn && value != before) {
+                        EXPECT_TRUE(beeped) << "refused without a beep";
+                        refusedWithABeep += beeped ? 1 : 0;
+                    }
+                    if (!masked) {
+                        EXPECT_TRUE(field->text() == before || field->text() == value)
+                            << "the paste gave neither its value nor the old one: \""
+                            << printable(field->text()).toStdString() << "\"";
                     }
                 } else if (run.text.isEmpty()) {
                     QTest::keyClick(field, Qt::Key_Delete);
@@ -698,9 +731,10 @@ TEST_P(FieldSweep, EveryFieldSavesAsThePageShowsItOrIsRefusedWithAMessage)
         }
     }
     std::printf("[ sweep    ] %s slice %d of %d: %d of %d fields, %d runs (typed %d, Ctrl+V %d, context menu %d, "
-                "dropped %d, not left %d), %d saves: %d refused with a message, %d came back as shown (another "
-                "field of the page differed after %d); %d saved again unedited, %d of them the same\n",
+                "dropped %d, not left %d), %d pastes refused with a beep, %d saves: %d refused with a message, %d "
+                "came back as shown (another field of the page differed after %d); %d saved again unedited, %d of "
+                "them the same\n",
                 module, slice.slice, slice.slices, static_cast<int>(initial.size()), fields, runs, runsBy[Mode::typed],
-                runsBy[Mode::pasted], runsBy[Mode::menuPasted], runsBy[Mode::dropped], runsBy[Mode::unleft], saves,
-                refused, same, pageDiffers, savedAgain, sameAgain);
+                runsBy[Mode::pasted], runsBy[Mode::menuPasted], runsBy[Mode::dropped], runsBy[Mode::unleft],
+                refusedWithABeep, saves, refused, same, pageDiffers, savedAgain, sameAgain);
 }

@@ -25,7 +25,7 @@ public:
         // A text that already held non-digits (set by the program) is not refused.
         if (!digits && !m_edit->m_wasDigits)
             return Invalid;
-        if (!digits || (m_edit->userInputActive() && beyondLimit(input))) {
+        if (!digits || (m_edit->userInputActive() && m_edit->beyondLimit(input, m_edit->m_before))) {
             if (m_edit->userInputActive() && !m_edit->m_beeped) {
                 m_edit->m_beeped = true;
                 beep();
@@ -36,17 +36,10 @@ public:
     }
 
 private:
-    // Whether the user's change made the text longer than the limit (a longer text set by the
-    // program may be shortened).
-    bool beyondLimit(const QString& input) const
-    {
-        return input.size() > m_edit->m_limit && input.size() > m_edit->m_before.size();
-    }
-
     DigitEdit* m_edit;
 };
 
-DigitEdit::DigitEdit(int maxChars, QWidget* parent) : LineEdit(parent)
+DigitEdit::DigitEdit(int maxChars, QWidget* parent) : PasteEdit(parent)
 {
     setCharLimit(maxChars);
     setValidator(new DigitValidator(this));
@@ -70,6 +63,16 @@ bool DigitEdit::isDigits(const QString& text)
 bool DigitEdit::roomFor(int chars) const
 {
     return text().size() - selectedText().size() + chars <= m_limit;
+}
+
+bool DigitEdit::beyondLimit(const QString& result, const QString& before) const
+{
+    return result.size() > m_limit && result.size() > before.size();
+}
+
+bool DigitEdit::acceptsPaste(const QString& value, const QString& result) const
+{
+    return isDigits(value) && !beyondLimit(result, text());
 }
 
 void DigitEdit::beginUserInput()
@@ -110,13 +113,13 @@ void DigitEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    LineEdit::keyPressEvent(event);
+    PasteEdit::keyPressEvent(event);
 }
 
-// The standard menu, non-modal as the line edit's own; its paste goes through the validator.
+// The standard menu, non-modal as the line edit's own.
 void DigitEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
+    QMenu* menu = createContextMenu();
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,17 +1,17 @@
 #pragma once
 // Line edit that takes decimal digits only, up to a character limit. A typed key that is not a
-// digit, or a digit beyond the limit, is refused with a beep; pasted or dropped text holding
-// anything but digits, or more digits than the limit leaves room for, is refused whole, with a
-// beep.
+// digit, or a digit beyond the limit, is refused with a beep. A pasted, dropped or input-method
+// text goes in by the paste rule (PasteEdit): without the white space at its end, it must be
+// digits only and fit in the room the limit leaves, else it is refused whole, with a beep.
 // setText is not checked, not even against the limit (the program may show any text, and the
 // user can still edit it). A key pressed with Ctrl or Meta types nothing.
 #include <QPointer>
 
-#include "platform/ui/lineedit.h"
+#include "platform/ui/pasteedit.h"
 
 namespace platform::ui {
 
-class DigitEdit : public LineEdit {
+class DigitEdit : public PasteEdit {
     Q_OBJECT
 public:
     explicit DigitEdit(int maxChars = 32767, QWidget* parent = nullptr);
@@ -26,10 +26,14 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool acceptsPaste(const QString& value, const QString& result) const override;
 
 private:
     friend class DigitValidator;
     bool roomFor(int chars) const;
+    // Whether a user's change giving `result` makes the text longer than the limit (a longer text
+    // set by the program may be shortened).
+    bool beyondLimit(const QString& result, const QString& before) const;
     bool userInputActive() const { return m_userInput > 0 || m_menu; }
     void beginUserInput();
 

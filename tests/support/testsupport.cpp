@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -12,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ui/language.h"
+#include "platform/ui/messageboxrecorder.h"
 
 namespace tarselsa::test {
 
@@ -62,6 +67,82 @@ void dropText(QWidget* target, const QString& text, QPoint at)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+QString printable(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text)
+        shown += c.unicode() < 0x20 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+    return shown;
+}
+
+const char* nameOf(PasteWay way)
+{
+    switch (way) {
+    case PasteWay::ctrlV:
+        return "Ctrl+V";
+    case PasteWay::shiftInsert:
+        return "Shift+Insert";
+    case PasteWay::contextMenu:
+        return "context menu";
+    case PasteWay::drop:
+        return "drop";
+    case PasteWay::inputMethod:
+        return "input method";
+    }
+    return "?";
+}
+
+void pasteBy(QLineEdit* edit, PasteWay way, const QString& text)
+{
+    const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers);
+            QApplication::sendEvent(edit, &event);
+        }
+    };
+    switch (way) {
+    case PasteWay::ctrlV:
+        QGuiApplication::clipboard()->setText(text);
+        press(Qt::Key_V, Qt::ControlModifier);
+        break;
+    case PasteWay::shiftInsert:
+        QGuiApplication::clipboard()->setText(text);
+        press(Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case PasteWay::contextMenu:
+        QGuiApplication::clipboard()->setText(text);
+        EXPECT_TRUE(pasteThroughContextMenu(edit)) << "no paste in the context menu";
+        break;
+    case PasteWay::drop:
+        dropText(edit, text, edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        break;
+    case PasteWay::inputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+        break;
+    }
+    }
+}
+
+void expectPaste(QLineEdit* edit, PasteWay way, const PasteCase& paste,
+                 const platform::ui::MessageBoxRecorder& recorder)
+{
+    SCOPED_TRACE(testing::Message() << nameOf(way) << ": \"" << printable(QString::fromUtf8(paste.pasted)).toStdString()
+                                    << "\" into \"" << paste.text << "\"" << (paste.all ? " all selected" : ""));
+    edit->setText(QString::fromUtf8(paste.text));
+    edit->setCursorPosition(paste.caret);
+    if (paste.all)
+        edit->selectAll();
+    const int beeps = recorder.beeps();
+    pasteBy(edit, way, QString::fromUtf8(paste.pasted));
+    EXPECT_EQ(edit->text().toStdString(), paste.expected);
+    EXPECT_EQ(recorder.beeps() - beeps, paste.beep ? 1 : 0);
+    if (paste.beep && !paste.all) {
+        EXPECT_EQ(edit->cursorPosition(), paste.caret) << "a refused paste moved the caret";
+    }
 }
 
 QString xdotool(const QStringList& arguments)

@@ -10,6 +10,12 @@
 
 #include <utility>
 
+class QLineEdit;
+
+namespace platform::ui {
+class MessageBoxRecorder;
+}
+
 namespace tarselsa::test {
 
 // One QApplication for the whole test program, made on first use and never destroyed (modules
@@ -37,6 +43,35 @@ bool pasteThroughContextMenu(QWidget* edit);
 // Drags text onto the widget as a drag from elsewhere brings it: entering at `at`, then dropping
 // there (a line edit puts it in at that point).
 void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
+
+// A text for a test's log: control characters as \xNN.
+QString printable(const QString& text);
+
+// The ways a user pastes a text into a line edit.
+enum class PasteWay { ctrlV, shiftInsert, contextMenu, drop, inputMethod };
+inline constexpr PasteWay kPasteWays[] = {PasteWay::ctrlV, PasteWay::shiftInsert, PasteWay::contextMenu,
+                                          PasteWay::drop, PasteWay::inputMethod};
+const char* nameOf(PasteWay way);
+// Pastes `text` into the line edit by `way`, over its selection or at its caret as they stand: from
+// the clipboard by the keys or the context menu, dragged from elsewhere and dropped at the caret
+// (the drag coming over the selection), or committed by an input method.
+void pasteBy(QLineEdit* edit, PasteWay way, const QString& text);
+
+// A paste into a line edit showing `text` with its caret at `caret` or all of it selected, and
+// what it gives: the text shown after it and whether it is refused with a beep.
+struct PasteCase {
+    const char* text;
+    int caret;
+    bool all;
+    const char* pasted;  // UTF-8
+    const char* expected;
+    bool beep;
+};
+// Pastes by `way` and checks the text shown, the beeps `recorder` counts (one for a refusal, none
+// otherwise) and, for a refusal at the caret, that the caret stays.
+void expectPaste(QLineEdit* edit, PasteWay way, const PasteCase& paste,
+                 const platform::ui::MessageBoxRecorder& recorder);
+
 
 // xdotool with the arguments, on the display given to the tests only: keys and clicks through the
 // X server, which the window manager and the program take for the user's. Its standard output; a

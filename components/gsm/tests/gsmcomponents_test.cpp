@@ -1080,6 +1080,57 @@ TEST(GsmLineEdit, AKeyWithCtrlOrMetaTypesNothing)
     }
 }
 
+// A text pasted into a text field, a telephone or the server port goes in by every way alike (Ctrl+V,
+// Shift+Insert, the context menu, a drop, an input method): without the white space at its end, at
+// the caret or over the whole value selected (for a drop, when the drag came over it). One that
+// would make the field's text longer than its limit, holds a non-digit for the port or holds no
+// value is refused with a beep, the text and the caret staying; an empty clipboard changes nothing.
+TEST_F(GsmTest, APasteGoesInWholeOrIsRefusedWithABeep)
+{
+    Gsm30 c;
+    Gsm10 c10;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    ASSERT_TRUE(c10.load(image));
+    TGsmSimPage_& page = c.ctrl->Page(0);
+    page.ModeGroup().SetMode(3);
+    enum { apn, phone, port, gsm10Phone };
+    const char* const names[] = {"APN", "telephone", "port", "GSM 1.0 telephone"};
+    QLineEdit* const edits[] = {lineEdit(page, F::Apn), lineEdit(page, F::Phone1), lineEdit(page, F::ServerPort),
+                                c10.ctrl->Page().Phone(0).Edit()};
+    struct Case {
+        int edit;
+        tarselsa::test::PasteCase paste;
+    };
+    const Case cases[] = {
+        {apn, {"internet", 0, true, "apn.example", "apn.example", false}},  // a drop gave internetapn.example
+        {apn, {"internet", 0, true, "apn.example\r\n", "apn.example", false}},
+        {apn, {"internet", 8, false, ".ru\n", "internet.ru", false}},
+        {apn, {"internet", 8, false, " 1", "internet 1", false}},
+        {apn, {"internet", 0, true, "apn.operator.example.com.internet", "internet", true}},  // 33 characters of 31
+        {apn, {"internet", 0, true, "apn.operator.example.com.intern\n", "apn.operator.example.com.intern", false}},
+        {apn, {"internet.operator.example.com.r", 31, false, "u", "internet.operator.example.com.r", true}},
+        {apn, {"internet", 0, true, "\n", "internet", true}},
+        {apn, {"internet", 0, true, " ", "internet", true}},
+        {apn, {"internet", 0, true, "", "internet", false}},  // an empty clipboard
+        {phone, {"1", 0, true, "89123456789", "89123456789", false}},  // a drop gave 189123456789
+        {gsm10Phone, {"1", 0, true, "89123456789\n", "89123456789", false}},
+        {gsm10Phone, {"1", 1, false, "89123456789012345", "1", true}},
+        {port, {"443", 0, true, "443x", "443", true}},
+        {port, {"443", 0, true, "+450000", "443", true}},
+        {port, {"443", 0, true, "1e5", "443", true}},
+        {port, {"443", 0, true, "8080\n", "8080", false}},
+        {port, {"80", 2, false, "80", "8080", false}},
+        {port, {"443", 0, true, "\r\n", "443", true}},
+    };
+    for (const tarselsa::test::PasteWay way : tarselsa::test::kPasteWays) {
+        for (const Case& t : cases) {
+            SCOPED_TRACE(names[t.edit]);
+            tarselsa::test::expectPaste(edits[t.edit], way, t.paste, boxes);
+        }
+    }
+}
+
 TEST_F(GsmTest, PagesRenderToPng)
 {
     Gsm30 c30;

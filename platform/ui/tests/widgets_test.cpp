@@ -58,22 +58,17 @@ TEST(UiDigitEdit, RefusesNonDigitsAndKeysBeyondTheLimitWithABeep)
     EXPECT_EQ(edit.text(), QStringLiteral("100"));
 }
 
-// Pasted text that holds anything but digits, or more digits than the limit leaves room for, is
-// refused whole with a beep: nothing of it is cut off.
+// A pasted text goes in by every way alike (Ctrl+V, Shift+Insert, the context menu, a drop, an
+// input method): without the white space at its end, at the caret or over the whole text selected
+// (for a drop, when the drag came over it). One that holds anything but digits, more digits than
+// the limit leaves room for, or no value at all is refused whole with a beep, nothing of it cut off;
+// an empty clipboard changes nothing.
 TEST(UiDigitEdit, PasteOfNonDigitsOrTooManyDigitsIsRefusedWhole)
 {
     test::app();
     MessageBoxRecorder recorder(failTest);
     DigitEdit edit(4);
-    struct Case {
-        const char* text;
-        int cursor;
-        bool all;  // the whole text selected
-        const char* clip;
-        const char* expected;
-        bool beep;
-    };
-    const Case cases[] = {
+    const tarselsa::test::PasteCase cases[] = {
         {"", 0, false, "12a", "", true},
         {"", 0, false, "123456", "", true},           // gave 1234
         {"19", 1, false, "5678", "19", true},         // gave 1569
@@ -82,23 +77,78 @@ TEST(UiDigitEdit, PasteOfNonDigitsOrTooManyDigitsIsRefusedWhole)
         {"1234", 0, true, "9876", "9876", false},
         {"ab", 2, false, "1", "ab1", false},          // a text the program set with non-digits stays editable
         {"123456", 0, true, "77", "77", false},       // the program's longer text may be replaced
+        {"9583", 0, true, "12", "12", false},         // a drop went in beside the value: 958312, refused
+        {"1", 1, true, "2", "2", false},              // a drop gave 12
+        {"1234", 0, true, "4321\n", "4321", false},   // the line feed of a spreadsheet cell
+        {"1234", 0, true, "4321\r\n", "4321", false},
+        {"19", 1, false, "56\u00a0\t", "1569", false},
+        {"19", 1, false, " 56", "19", true},           // a blank before the digits is no digit
+        {"19", 1, false, "5 6", "19", true},
+        {"1234", 0, true, "\n", "1234", true},        // no value
+        {"1234", 0, true, " ", "1234", true},
+        {"1234", 0, true, "", "1234", false},         // an empty clipboard: Ctrl+V took the selected text out
+        {"1234", 2, false, "5", "1234", true},
     };
-    for (const bool menu : {false, true}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << (menu ? "menu " : "Ctrl+V ") << c.text << " + " << c.clip);
-            edit.setText(QString::fromLatin1(c.text));
-            edit.setCursorPosition(c.cursor);
-            if (c.all)
-                edit.selectAll();
-            const int beeps = recorder.beeps();
-            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clip));
-            if (menu)
-                ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
-            else
-                QTest::keySequence(&edit, QKeySequence::Paste);
-            EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
-            EXPECT_EQ(recorder.beeps() - beeps, c.beep ? 1 : 0);
+    for (const tarselsa::test::PasteWay way : tarselsa::test::kPasteWays)
+        for (const tarselsa::test::PasteCase& c : cases)
+            tarselsa::test::expectPaste(&edit, way, c, recorder);
+}
+
+// A paste is an undo step of its own in a digit edit as in any line edit: Ctrl+Z takes back the
+// typing after it, then the paste, then what came before it (typing, a cut).
+TEST(UiDigitEdit, APasteIsAnUndoStepOfItsOwn)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit digits(8);
+    LineEdit line;
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(&digits), static_cast<QLineEdit*>(&line)}) {
+        SCOPED_TRACE(edit->metaObject()->className());
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        tarselsa::test::pasteBy(edit, tarselsa::test::PasteWay::ctrlV, QStringLiteral("34"));
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        for (const char* undone : {"1234", "12", ""}) {
+            QTest::keySequence(edit, QKeySequence::Undo);
+            EXPECT_EQ(edit->text().toStdString(), undone);
         }
+        QTest::keyClicks(edit, QStringLiteral("67"));
+        QTest::keySequence(edit, QKeySequence::SelectAll);
+        QTest::keySequence(edit, QKeySequence::Cut);
+        tarselsa::test::pasteBy(edit, tarselsa::test::PasteWay::ctrlV, QStringLiteral("89"));
+        for (const char* undone : {"", "67"}) {
+            QTest::keySequence(edit, QKeySequence::Undo);
+            EXPECT_EQ(edit->text().toStdString(), undone);
+        }
+    }
+    EXPECT_EQ(recorder.beeps(), 0);
+}
+
+// On an X display: a middle click pastes the window system's selection where it clicks, by the rule
+// of Ctrl+V: without the line end at its end, or refused whole with a beep.
+TEST(UiDigitEditOnDisplay, AMiddleClickPastesTheSelectionAsCtrlVDoes)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit edit(4);
+    edit.resize(120, 24);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit, tarselsa::test::patienceMs()));
+    struct Case {
+        const char* selection;
+        const char* expected;
+        bool beep;
+    };
+    const Case cases[] = {{"56\n", "1956", false}, {"5a", "19", true}, {"567", "19", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        edit.setText(QStringLiteral("19"));
+        const int beeps = recorder.beeps();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.selection), QClipboard::Selection);
+        tarselsa::test::clickOnScreen(edit.mapToGlobal(QPoint(edit.width() - 5, edit.height() / 2)), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() != QStringLiteral("19") || recorder.beeps() > beeps; },
+                                    tarselsa::test::patienceMs()));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(recorder.beeps() - beeps, c.beep ? 1 : 0);
     }
 }
 
