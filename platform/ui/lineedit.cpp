@@ -40,6 +40,13 @@ QString typedText(const QKeyEvent* event)
     return isCommandKey(event) ? QString() : event->text();
 }
 
+QClipboard::Mode pasteSource(const QKeyEvent* event)
+{
+    const bool selection = QGuiApplication::clipboard()->supportsSelection() && event->key() == Qt::Key_Insert &&
+                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    return selection ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 QWidget* LineEdit::fieldUnderEdit()
@@ -79,13 +86,9 @@ void LineEdit::focusOutEvent(QFocusEvent* event)
 
 void LineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Paste)) {
-        // Ctrl+Shift+Insert pastes the selection of the window system.
-        const bool selection = event->key() == Qt::Key_Insert && event->modifiers() & Qt::ControlModifier;
-        if (QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard).isEmpty()) {
-            event->accept();
-            return;
-        }
+    if (event->matches(QKeySequence::Paste) && QGuiApplication::clipboard()->text(pasteSource(event)).isEmpty()) {
+        event->accept();
+        return;
     }
     if (!isCommandKey(event) || event->text().isEmpty()) {
         QLineEdit::keyPressEvent(event);

@@ -7,6 +7,7 @@
 // menu (the menu's paste is an edit of the field) or to the window's menu bar and its menus is no
 // leaving: while the menu bar holds the focus, the field is left only when the focus goes on from
 // there to anywhere but the field.
+#include <QClipboard>
 #include <QLineEdit>
 
 class QFocusEvent;
@@ -18,6 +19,9 @@ namespace platform::ui {
 bool isCommandKey(const QKeyEvent* event);
 // The text a key event types: none for a command key.
 QString typedText(const QKeyEvent* event);
+// Where a paste key takes its text from: Ctrl+Shift+Insert the window system's selection (where
+// there is one), any other the clipboard.
+QClipboard::Mode pasteSource(const QKeyEvent* event);
 
 class LineEdit : public QLineEdit {
     Q_OBJECT

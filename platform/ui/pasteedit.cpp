@@ -88,10 +88,7 @@ void PasteEdit::keyPressEvent(QKeyEvent* event)
         LineEdit::keyPressEvent(event);
         return;
     }
-    // Ctrl+Shift+Insert pastes the selection of the window system, as in the line edit.
-    const bool selection = QGuiApplication::clipboard()->supportsSelection() && event->key() == Qt::Key_Insert &&
-                           event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-    pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    pasteFrom(pasteSource(event));
     event->accept();
 }
 
