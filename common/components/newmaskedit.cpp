@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/pasteedit.h"
 
 namespace {
 
@@ -207,10 +208,7 @@ bool NewMaskEdit::put(QString& text, int position, QChar character) const
 bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int& caret)
 {
     // White space at the end (the line feed a spreadsheet adds to a cell) is dropped.
-    qsizetype length = inserted.size();
-    while (length > 0 && inserted[length - 1].isSpace())
-        --length;
-    const QString pasted = inserted.left(length);
+    const QString pasted = platform::ui::PasteEdit::pastedValue(inserted);
     // A text of separators alone holds no value; before a number's first digit a minus is a sign,
     // which no number here has.
     const auto value = std::find_if_not(pasted.begin(), pasted.end(), isSeparator);
