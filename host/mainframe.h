@@ -37,6 +37,10 @@ public:
     static QString NotesToValue(const QString& text);
     static QString ValueToNotes(const QString& value);
 
+protected:
+    // A key pressed with Alt is a command: one that opens no menu types nothing and beeps.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     TTarselSADoc_* m_doc;
     bool m_loading = false;  // the text is being loaded, not typed

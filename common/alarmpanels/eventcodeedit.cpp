@@ -45,15 +45,13 @@ bool TEventCodeEdit_::SaveToParamVault(IUnknown* set) const
 // Anything but Latin letters (a typed blank, a format character, either half of a surrogate pair)
 // refuses the whole change with a beep; blanks and separators in pasted, dropped or input-method
 // text are passed over.
-bool TEventCodeEdit_::acceptsInput(const QString& inserted, bool typed)
+bool TEventCodeEdit_::acceptsInput(const QString& inserted, bool typed) const
 {
     for (const QChar c : inserted) {
         if (!typed && isSeparator(c))
             continue;
-        if (!QLatin1String(str_LatinLetters).contains(c)) {
-            platform::ui::beep();
+        if (!QLatin1String(str_LatinLetters).contains(c))
             return false;
-        }
     }
     return true;
 }

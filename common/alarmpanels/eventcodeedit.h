@@ -44,7 +44,7 @@ public:
     bool SaveToParamVault(platform::com::IUnknown* set) const;
 
 protected:
-    bool acceptsInput(const QString& inserted, bool typed) override;
+    bool acceptsInput(const QString& inserted, bool typed) const override;
     void leaveField() override;
 
 private:

@@ -1,12 +1,9 @@
 #include "common/components/newmaskedit.h"
 
-#include <QDropEvent>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
 
 #include "platform/ui/messagebox.h"
-#include "platform/ui/pasteedit.h"
 
 namespace {
 
@@ -28,7 +25,7 @@ bool isHexDigit(QChar c)
 
 }  // namespace
 
-NewMaskEdit::NewMaskEdit(QWidget* parent) : platform::ui::LineEdit(parent)
+NewMaskEdit::NewMaskEdit(QWidget* parent) : platform::ui::PasteEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &NewMaskEdit::onTextEdited);
     // A change is announced before the caret and the selection it moved: these are the ones from
@@ -39,12 +36,9 @@ NewMaskEdit::NewMaskEdit(QWidget* parent) : platform::ui::LineEdit(parent)
 
 void NewMaskEdit::noteCaret()
 {
-    // An input method's event may move the caret before it announces its change.
-    if (m_composing)
-        return;
     m_caret = cursorPosition();
     m_before = hasSelectedText() ? selectionStart() : m_caret;
-    m_wholeSelected = hasSelectedText() && selectedText().size() == QLineEdit::text().size();
+    m_wholeSelected = wholeSelected();
 }
 
 void NewMaskEdit::setMask(const QString& mask, QChar placeholder)
@@ -155,41 +149,35 @@ void NewMaskEdit::keyPressEvent(QKeyEvent* event)
     m_lastKeyDelete = event->key() == Qt::Key_Delete;
     m_lastKeyBackspace = event->key() == Qt::Key_Backspace;
     m_keyText = platform::ui::typedText(event);
-    platform::ui::LineEdit::keyPressEvent(event);
+    platform::ui::PasteEdit::keyPressEvent(event);
     m_lastKeyDelete = m_lastKeyBackspace = false;
     m_keyText.clear();
 }
 
-void NewMaskEdit::inputMethodEvent(QInputMethodEvent* event)
+bool NewMaskEdit::acceptsInput(const QString&, bool) const
 {
-    // The line edit takes the selection out, then puts the text in at the replacement's start.
-    // A replacement of the whole text with nothing selected is over the whole value, as a paste over
-    // all of it selected is.
-    m_composing = true;
-    m_composedAt = event->commitString().isEmpty() ? -1 : std::max(0, m_before + event->replacementStart());
-    m_composedWhole = m_composedAt == 0 && !hasSelectedText() && event->replacementLength() == QLineEdit::text().size();
-    platform::ui::LineEdit::inputMethodEvent(event);
-    m_composing = m_composedWhole = false;
-    noteCaret();
+    return true;
 }
 
-// A drag moves the caret over the text (taking the selection away) from its entry on: whether it
-// came over a whole selected text is noted there.
-void NewMaskEdit::dragEnterEvent(QDragEnterEvent* event)
+std::optional<platform::ui::PasteEdit::Pasted> NewMaskEdit::paste(const QString& value, int start, int,
+                                                                  bool whole) const
 {
-    m_dropWhole = hasSelectedText() && selectedText().size() == QLineEdit::text().size() && event->source() != this;
-    platform::ui::LineEdit::dragEnterEvent(event);
+    Pasted pasted{m_text, 0};
+    if (!acceptsInput(value, false) || !pasteIn(pasted.text, start, value, whole, pasted.caret))
+        return std::nullopt;
+    return pasted;
 }
 
-void NewMaskEdit::dropEvent(QDropEvent* event)
+// The mask's shape, each entry position holding the placeholder or a character it takes.
+bool NewMaskEdit::takes(const QString& text) const
 {
-    m_dropping = true;
-    platform::ui::LineEdit::dropEvent(event);
-    m_dropping = m_dropWhole = false;
-}
-
-bool NewMaskEdit::acceptsInput(const QString&, bool)
-{
+    if (text.size() != m_mask.size())
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (isEntryPosition(i) ? c != m_placeholder && (!getReplacementChar(i, c) || c != text[i]) : c != m_mask[i])
+            return false;
+    }
     return true;
 }
 
@@ -205,7 +193,7 @@ bool NewMaskEdit::put(QString& text, int position, QChar character) const
     return true;
 }
 
-bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int& caret)
+bool NewMaskEdit::pasteIn(QString& text, int position, const QString& inserted, bool whole, int& caret) const
 {
     // White space at the end (the line feed a spreadsheet adds to a cell) is dropped.
     const QString pasted = platform::ui::PasteEdit::pastedValue(inserted);
@@ -231,9 +219,8 @@ bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int
                 separator = -1;
         }
         if (separator >= 0 || whole)
-            return pasteNumberIn(position, pasted, separator, whole, caret);
+            return pasteNumberIn(text, position, pasted, separator, whole, caret);
     }
-    QString text = m_text;
     if (whole)
         for (const int i : entriesBetween(0, static_cast<int>(text.size())))
             text[i] = m_placeholder;
@@ -247,12 +234,12 @@ bool NewMaskEdit::pasteIn(int position, const QString& inserted, bool whole, int
             return false;
         ++p;
     }
-    m_text = text;
     caret = firstEntryAtOrAfter(p);
     return true;
 }
 
-bool NewMaskEdit::pasteNumberIn(int position, const QString& pasted, qsizetype separator, bool whole, int& caret)
+bool NewMaskEdit::pasteNumberIn(QString& text, int position, const QString& pasted, qsizetype separator, bool whole,
+                                int& caret) const
 {
     // The number's separator stands at the mask's: the one at the caret or just skipped, else the
     // next one.
@@ -274,7 +261,6 @@ bool NewMaskEdit::pasteNumberIn(int position, const QString& pasted, qsizetype s
             digits += pasted[i];
     if (digits.size() > room.size())
         return false;
-    QString text = m_text;
     for (const int i : entriesBetween(position, static_cast<int>(text.size())))
         text[i] = m_placeholder;
     const qsizetype skipped = room.size() - digits.size();
@@ -297,7 +283,6 @@ bool NewMaskEdit::pasteNumberIn(int position, const QString& pasted, qsizetype s
             ++p;
         }
     }
-    m_text = text;
     caret = firstEntryAtOrAfter(p);
     return true;
 }
@@ -307,7 +292,7 @@ NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) cons
     // Usually the text after the caret is the end of the current text, and what was inserted
     // comes before the caret: from where the change put it in (a pasted text that begins as the
     // current text does is still all pasted), or where it differs from the current text.
-    const int insertAt = !m_composing ? m_before : m_composedAt >= 0 ? m_composedAt : caret;
+    const int insertAt = m_before;
     const int tail = static_cast<int>(text.size()) - caret;
     const int end = static_cast<int>(m_text.size()) - tail;
     Change change;
@@ -336,6 +321,9 @@ NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) cons
 // the current text again.
 void NewMaskEdit::onTextEdited(const QString& text)
 {
+    // A paste, an undo or a redo puts in a text the edit has taken.
+    if (applying())
+        m_text = text;
     if (text == m_text)
         return;
     const int p = hasSelectedText() ? selectionStart() : cursorPosition();
@@ -350,6 +338,7 @@ void NewMaskEdit::onTextEdited(const QString& text)
         setCursorPosition(std::min<int>(before, m_text.size()));
     };
     if (!change.inserted.isEmpty() && !acceptsInput(change.inserted, typed)) {
+        platform::ui::beep();
         refuse();
         return;
     }
@@ -363,12 +352,13 @@ void NewMaskEdit::onTextEdited(const QString& text)
         put(m_text, p - 1, text[p - 1]);
         caret = firstEntryAtOrAfter(p);
     } else if (!change.inserted.isEmpty()) {
-        const bool whole = m_dropping ? m_dropWhole : m_wholeSelected || m_composedWhole;
-        if (!pasteIn(change.start, change.inserted, whole, caret)) {
+        QString pasted = m_text;
+        if (!pasteIn(pasted, change.start, change.inserted, m_wholeSelected, caret)) {
             platform::ui::beep();
             refuse();
             return;
         }
+        m_text = pasted;
     } else {
         // Text taken away otherwise (cut, dragged out, an input method's empty text): the current
         // text stays.

@@ -3,27 +3,25 @@
 // letter, 'x' a hexadecimal digit (entry positions); any other character is a literal shown as it
 // is. A refused typed character leaves the text unchanged.
 //
-// Pasted, dropped or input-method text (a paste from the context menu too) goes in character by
-// character from the first entry position at or after where it was put; white space, ':', '-',
-// '.' and ',' use up no entry position, and white space at its end is dropped. A text that
-// replaces the whole value (all of it selected; for a drop, when the drag came over it; for an
-// input method, a replacement of the whole text) gives that value: entry positions it does not
-// fill become the placeholder. Where the mask has a decimal separator ('.' or ','), the text's
-// decimal separator stands for it: the digits before it end there, those after it begin there,
-// and the entry positions of the value that the text does not fill become the placeholder; a
-// whole value without a separator is the whole part. In a text holding both '.' and ',' the last
-// of them is the decimal separator and the others group digits. After the fraction, a blank or a
-// separator ends the number; a number has no sign, so there a minus before its first digit is no
-// separator. A character that no position takes, a text with nothing that takes a position (only
-// separators), text left over when the mask ends, or anything after the end of a number refuses
-// the whole change with a beep. Backspace and Delete clear only by the change their own key made;
-// a key pressed with Ctrl or Meta types nothing. Inherited setText is hidden on purpose: the text
-// always keeps the mask's shape.
+// A pasted, dropped or input-method text (a paste from the context menu too) goes in by the paste
+// rule of every edit (PasteEdit), character by character from the first entry position at or after
+// where it was put; white space, ':', '-', '.' and ',' use up no entry position. A text over the
+// whole value gives that value: entry positions it does not fill become the placeholder. Where the
+// mask has a decimal separator ('.' or ','), the text's decimal separator stands for it: the digits
+// before it end there, those after it begin there, and the entry positions of the value that the
+// text does not fill become the placeholder; a whole value without a separator is the whole part.
+// In a text holding both '.' and ',' the last of them is the decimal separator and the others
+// group digits. After the fraction, a blank or a separator ends the number; a number has no sign,
+// so there a minus before its first digit is no separator. A character that no position takes, a
+// text with nothing that takes a position (only separators), text left over when the mask ends, or
+// anything after the end of a number refuses the whole text with a beep. Backspace and Delete
+// clear only by the change their own key made; a key pressed with Ctrl, Alt or Meta types
+// nothing. Inherited setText is hidden on purpose: the text always keeps the mask's shape.
 #include <QString>
 
-#include "platform/ui/lineedit.h"
+#include "platform/ui/pasteedit.h"
 
-class NewMaskEdit : public platform::ui::LineEdit {
+class NewMaskEdit : public platform::ui::PasteEdit {
     Q_OBJECT
 public:
     explicit NewMaskEdit(QWidget* parent = nullptr);
@@ -51,12 +49,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    std::optional<Pasted> paste(const QString& value, int start, int end, bool whole) const override;
+    bool takes(const QString& text) const override;
     // Whether the characters one user change inserts (a typed key, a paste, a drop, input-method
-    // text) may go in; a refused change leaves the text as it was. An override may beep.
-    virtual bool acceptsInput(const QString& inserted, bool typed);
+    // text) may go in; a refused change leaves the text as it was, with a beep.
+    virtual bool acceptsInput(const QString& inserted, bool typed) const;
     // A character of pasted text that uses up no entry position: white space, ':', '-', '.', ','.
     static bool isSeparator(QChar character);
 
@@ -77,11 +74,12 @@ private:
     void noteCaret();
     // Puts `character` into `text` at `position` when the mask takes it there.
     bool put(QString& text, int position, QChar character) const;
-    // Puts pasted text in from `position` on (over the whole value when `whole`) and sets `caret`
-    // after it; false, changing nothing, when a character of it has no place.
-    bool pasteIn(int position, const QString& inserted, bool whole, int& caret);
+    // Puts pasted text into `text` from `position` on (over the whole value when `whole`) and sets
+    // `caret` after it; false when a character of it has no place.
+    bool pasteIn(QString& text, int position, const QString& inserted, bool whole, int& caret) const;
     // The same for a mask with a decimal separator and a text holding one at `separator` (or none).
-    bool pasteNumberIn(int position, const QString& inserted, qsizetype separator, bool whole, int& caret);
+    bool pasteNumberIn(QString& text, int position, const QString& pasted, qsizetype separator, bool whole,
+                       int& caret) const;
     void display(const QString& text);
 
     QChar m_placeholder = QLatin1Char('_');
@@ -94,12 +92,6 @@ private:
     int m_caret = 0;    // the caret before the change being made
     int m_before = 0;   // the start of the selection before the change, else the caret
     bool m_wholeSelected = false;  // the whole text was selected before the change
-    bool m_dropping = false;       // a drop is making its change
-    bool m_dropWhole = false;      // the drag came over the whole text selected
     int m_decimal = -1;            // the mask's decimal separator, if it has one
-    // Set while an input method's event makes its change: where its text goes in (-1: no text).
-    bool m_composing = false;
-    int m_composedAt = -1;
-    bool m_composedWhole = false;  // the input method's text replaces the whole text
     bool m_upperCase = false;
 };

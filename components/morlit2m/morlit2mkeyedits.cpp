@@ -153,7 +153,8 @@ TMorlit2MTouchMemoryKeyDlgBase_::TMorlit2MTouchMemoryKeyDlgBase_(ISerialPortSele
             b->move(b->x(), b->y() + overlap);
         setFixedSize(width(), height() + overlap);
     }
-    for (QPushButton* b : {m_delete, m_write, m_close})
+    // No default button: Return in the key edit presses none ("Считать" would start a read).
+    for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     connect(m_keyCombo, &QComboBox::activated, this, [this] { UpdateControls(); });
     connect(m_areaCombo, &QComboBox::activated, this, [this] { UpdateControls(); });

@@ -149,6 +149,16 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
     const Way ways[] = {
         {"a click on Файл", [&] { clickOnScreen(bar->mapToGlobal(bar->actionGeometry(file).center())); }, 2},
         {"Alt", [&] { key("alt"); }, 1},
+        // An arrow key that moves in a menu gives the menu the focus (gave 146 000,000 with a beep).
+        {"Alt, Down, Down at a person's pace",
+         [&] {
+             // Half a second between the keys, the program running meanwhile.
+             for (const char* k : {"alt", "Down", "Down"}) {
+                 key(k);
+                 QTest::qWait(500);
+             }
+         },
+         2},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

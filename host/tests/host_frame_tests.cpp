@@ -2,6 +2,7 @@
 // the notes.
 #include "hostfixture.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -468,4 +469,23 @@ TEST_F(HostApp, AltF4FromAFieldClosesTheWindowAsTheExitItemDoes)
     QTest::keyClick(field, Qt::Key_F4, Qt::AltModifier);
     flushEvents();
     EXPECT_TRUE(app->Frames().empty());
+}
+
+// A key with Alt is a command in the notes pane too: Alt+F, with no menu of that letter, types no
+// "f" and beeps; AltGr types its character.
+TEST_F(HostApp, AKeyWithAltTypesNothingInTheNotes)
+{
+    startedApp();
+    TMainFrame_* frame = mainFrame();
+    TNotesView_* notes = frame->GetNotesView();
+    notes->setPlainText(QStringLiteral("notes"));
+    notes->moveCursor(QTextCursor::End);
+    const int beeps = boxes->beeps();
+    QKeyEvent altF(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+    QApplication::sendEvent(notes, &altF);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("notes"));
+    EXPECT_EQ(boxes->beeps(), beeps + 1);
+    QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::GroupSwitchModifier, QStringLiteral("@"));
+    QApplication::sendEvent(notes, &at);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("notes@"));
 }

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 // Refuses user input that would put a non-digit into an all-digit text, or more digits than the
@@ -19,6 +21,9 @@ public:
 
     State validate(QString& input, int&) const override
     {
+        // A paste, an undo or a redo is checked by the edit itself.
+        if (m_edit->applying())
+            return Acceptable;
         bool digits = true;
         for (const QChar c : input)
             digits = digits && c >= u'0' && c <= u'9';
@@ -73,6 +78,17 @@ bool DigitEdit::beyondLimit(const QString& result, const QString& before) const
 bool DigitEdit::acceptsPaste(const QString& value, const QString& result) const
 {
     return isDigits(value) && !beyondLimit(result, text());
+}
+
+bool DigitEdit::isDigitsOrFrom(const QString& text, const QString& other)
+{
+    return std::all_of(text.begin(), text.end(), [&other](QChar c) { return (c >= u'0' && c <= u'9') || other.contains(c); });
+}
+
+// Digits, and what is left of the characters of a text the program set.
+bool DigitEdit::takes(const QString& text) const
+{
+    return isDigitsOrFrom(text, programText());
 }
 
 void DigitEdit::beginUserInput()

@@ -21,12 +21,15 @@ public:
 
     // Digits only, at least one.
     static bool isDigits(const QString& text);
+    // Every character a digit or one of `other`'s.
+    static bool isDigitsOrFrom(const QString& text, const QString& other);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool acceptsPaste(const QString& value, const QString& result) const override;
+    bool takes(const QString& text) const override;
 
 private:
     friend class DigitValidator;

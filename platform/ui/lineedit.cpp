@@ -1,5 +1,7 @@
 #include "platform/ui/lineedit.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,21 +20,25 @@ namespace {
 // The line edit whose focus the menu bar holds.
 QPointer<LineEdit> heldByMenuBar;
 
-// A menu that the menu bar opens: its action stands in the bar.
-bool isMenuBarMenu(const QWidget* popup)
+}  // namespace
+
+// A menu of the menu bar: its action stands in the bar, or in a menu of the bar (a submenu).
+bool isMenuBarOrItsMenu(const QWidget* widget)
 {
-    const auto* menu = qobject_cast<const QMenu*>(popup);
+    if (qobject_cast<const QMenuBar*>(widget))
+        return true;
+    const auto* menu = qobject_cast<const QMenu*>(widget);
     if (!menu)
         return false;
     const QList<QObject*> places = menu->menuAction()->associatedObjects();
-    return std::any_of(places.begin(), places.end(), [](const QObject* place) { return qobject_cast<const QMenuBar*>(place); });
+    return std::any_of(places.begin(), places.end(), [menu](const QObject* place) {
+        return place != menu && isMenuBarOrItsMenu(qobject_cast<const QWidget*>(place));
+    });
 }
-
-}  // namespace
 
 bool isCommandKey(const QKeyEvent* event)
 {
-    return event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
 }
 
 QString typedText(const QKeyEvent* event)
@@ -52,14 +58,15 @@ LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {}
 QWidget* LineEdit::fieldUnderEdit()
 {
     QWidget* focus = QApplication::focusWidget();
-    return heldByMenuBar && qobject_cast<QMenuBar*>(focus) ? heldByMenuBar.data() : focus;
+    return heldByMenuBar && isMenuBarOrItsMenu(focus) ? heldByMenuBar.data() : focus;
 }
 
 bool LineEdit::leavesField(const QFocusEvent* event) const
 {
     // The standard context menu is the edit's child.
     const QWidget* popup = QApplication::activePopupWidget();
-    return event->reason() != Qt::PopupFocusReason || !popup || (popup->parentWidget() != this && !isMenuBarMenu(popup));
+    return event->reason() != Qt::PopupFocusReason || !popup ||
+           (popup->parentWidget() != this && !isMenuBarOrItsMenu(popup));
 }
 
 void LineEdit::focusOutEvent(QFocusEvent* event)
@@ -71,10 +78,12 @@ void LineEdit::focusOutEvent(QFocusEvent* event)
         return;
     }
     // The menu bar gives the focus back on Escape or after its command; it may go elsewhere instead.
+    // While it or one of its menus is open, the focus moving among them (an arrow key in a menu gives
+    // the menu the focus) is no leaving.
     heldByMenuBar = this;
     disconnect(m_menuBarHolding);
     m_menuBarHolding = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (qobject_cast<QMenuBar*>(now))
+        if (isMenuBarOrItsMenu(now) || (!now && isMenuBarOrItsMenu(QApplication::activePopupWidget())))
             return;
         disconnect(m_menuBarHolding);
         if (heldByMenuBar == this)
@@ -94,12 +103,19 @@ void LineEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // The line edit would type the text of a Meta key (and of Ctrl+Alt): the same key without it.
+    // The line edit would type the text of an Alt or Meta key (and of Ctrl+Alt): the same key
+    // without it.
     QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                       event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
                       event->count(), event->device());
     QLineEdit::keyPressEvent(&command);
     event->setAccepted(command.isAccepted());
+    // Alt with a letter that opens no menu.
+    const bool altOnly = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    if (!command.isAccepted() && altOnly && event->text().at(0).isPrint()) {
+        beep();
+        event->accept();
+    }
 }
 
 }  // namespace platform::ui

@@ -11,13 +11,22 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
 
 namespace platform::ui {
 
-PasteEdit::PasteEdit(QWidget* parent) : LineEdit(parent) {}
+PasteEdit::PasteEdit(QWidget* parent) : LineEdit(parent)
+{
+    // A user's change is announced as edited before it is announced as changed; setText only as changed.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!std::exchange(m_edited, false))
+            m_programText = text;
+    });
+}
 
 QString PasteEdit::pastedValue(const QString& text)
 {
@@ -27,25 +36,87 @@ QString PasteEdit::pastedValue(const QString& text)
     return text.left(length);
 }
 
-bool PasteEdit::pasteOver(const QString& text, int start, int end)
+bool PasteEdit::wholeSelected() const
+{
+    return hasSelectedText() && selectedText().size() == text().size();
+}
+
+std::optional<PasteEdit::Pasted> PasteEdit::paste(const QString& value, int start, int end, bool) const
+{
+    const QString result = text().replace(start, end - start, value);
+    if (!acceptsPaste(value, result))
+        return std::nullopt;
+    return Pasted{result, start + static_cast<int>(value.size())};
+}
+
+bool PasteEdit::acceptsPaste(const QString&, const QString&) const
+{
+    return true;
+}
+
+bool PasteEdit::takes(const QString& text) const
+{
+    return !text.contains(QChar(0));
+}
+
+PasteEdit::Place PasteEdit::place() const
+{
+    Place here;
+    here.caret = cursorPosition();
+    here.start = hasSelectedText() ? selectionStart() : here.caret;
+    here.end = hasSelectedText() ? selectionEnd() : here.caret;
+    here.whole = wholeSelected();
+    return here;
+}
+
+void PasteEdit::restore(const Place& place)
+{
+    const int size = static_cast<int>(text().size());
+    const int start = std::clamp(place.start, 0, size);
+    const int end = std::clamp(place.end, start, size);
+    if (end == start)
+        setCursorPosition(std::clamp(place.caret, 0, size));
+    else if (place.caret == place.start)
+        setSelection(end, start - end);
+    else
+        setSelection(start, end - start);
+}
+
+bool PasteEdit::putIn(const QString& text, int start, int end, bool whole)
 {
     if (text.isEmpty())
         return false;
     const QString value = pastedValue(text);
-    const QString result = QLineEdit::text().replace(start, end - start, value);
-    if (value.isEmpty() || !acceptsPaste(value, result)) {
+    const int size = static_cast<int>(QLineEdit::text().size());
+    const std::optional<Pasted> result =
+        value.isEmpty() ? std::nullopt : paste(value, whole ? 0 : start, whole ? size : end, whole);
+    if (!result) {
         beep();
         return false;
     }
-    if (end > start) {
-        setSelection(start, end - start);
-    } else {
-        setCursorPosition(start);
+    replaceText(result->text, result->caret);
+    return true;
+}
+
+void PasteEdit::replaceText(const QString& result, int caret)
+{
+    const QScopedValueRollback<bool> applying(m_applying, true);
+    const QString current = text();
+    const qsizetype shorter = std::min(current.size(), result.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && current[prefix] == result[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && current[current.size() - 1 - suffix] == result[result.size() - 1 - suffix])
+        ++suffix;
+    if (current != result) {
+        setCursorPosition(static_cast<int>(prefix));
+        endUndoStep();
+        setSelection(static_cast<int>(prefix), static_cast<int>(current.size() - prefix - suffix));
+        insert(result.mid(prefix, result.size() - prefix - suffix));
         endUndoStep();
     }
-    insert(value);
-    endUndoStep();
-    return true;
+    setCursorPosition(std::clamp(caret, 0, static_cast<int>(text().size())));
 }
 
 // The line edit ends an undo step where the caret moves, and where it clears its text (an empty
@@ -61,10 +132,28 @@ void PasteEdit::endUndoStep()
     setCursorPosition(at);
 }
 
+void PasteEdit::undoOrRedo(bool redo)
+{
+    if (isReadOnly() || !(redo ? isRedoAvailable() : isUndoAvailable()))
+        return;
+    {
+        const QScopedValueRollback<bool> applying(m_applying, true);
+        redo ? QLineEdit::redo() : QLineEdit::undo();
+        // The caret and the selection stay inside the text.
+        const Place here = place();
+        restore(here);
+    }
+    if (text() == m_programText || takes(text()))
+        return;
+    beep();
+    const QScopedValueRollback<bool> applying(m_applying, true);
+    redo ? QLineEdit::undo() : QLineEdit::redo();
+}
+
 void PasteEdit::pasteFrom(QClipboard::Mode mode)
 {
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    pasteOver(QGuiApplication::clipboard()->text(mode), start, start + static_cast<int>(selectedText().size()));
+    const Place here = place();
+    putIn(QGuiApplication::clipboard()->text(mode), here.start, here.end, here.whole);
 }
 
 QMenu* PasteEdit::createContextMenu()
@@ -72,18 +161,27 @@ QMenu* PasteEdit::createContextMenu()
     QMenu* menu = createStandardContextMenu();
     if (!menu)
         return nullptr;
-    const QString paste = QLineEdit::tr("&Paste");
-    for (QAction* action : menu->actions()) {
-        if (!action->text().startsWith(paste))
-            continue;
-        QObject::disconnect(action, nullptr, this, nullptr);
-        connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
-    }
+    const auto rewire = [this, menu](const QString& caption, auto&& run) {
+        for (QAction* action : menu->actions()) {
+            if (!action->text().startsWith(caption))
+                continue;
+            QObject::disconnect(action, nullptr, this, nullptr);
+            connect(action, &QAction::triggered, this, run);
+        }
+    };
+    rewire(QLineEdit::tr("&Paste"), [this] { pasteFrom(QClipboard::Clipboard); });
+    rewire(QLineEdit::tr("&Undo"), [this] { undoOrRedo(false); });
+    rewire(QLineEdit::tr("&Redo"), [this] { undoOrRedo(true); });
     return menu;
 }
 
 void PasteEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (!isReadOnly() && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        undoOrRedo(event->matches(QKeySequence::Redo));
+        event->accept();
+        return;
+    }
     if (isReadOnly() || !event->matches(QKeySequence::Paste)) {
         LineEdit::keyPressEvent(event);
         return;
@@ -117,45 +215,66 @@ void PasteEdit::mouseReleaseEvent(QMouseEvent* event)
 
 void PasteEdit::inputMethodEvent(QInputMethodEvent* event)
 {
-    const QString commit = event->commitString();
-    if (isReadOnly() || commit.isEmpty()) {
+    if (isReadOnly()) {
         LineEdit::inputMethodEvent(event);
         return;
     }
-    // The line edit takes the selection out, then replaces the given stretch from the caret on.
-    QString result = text();
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        result.remove(caret, selectedText().size());
-    }
-    const int start = std::max(0, caret + event->replacementStart());
-    if (start + event->replacementLength() <= result.size())
-        result.remove(start, event->replacementLength());
-    const QString value = pastedValue(commit);
-    if (value.isEmpty() || !acceptsPaste(value, result.insert(std::min<int>(start, result.size()), value))) {
-        beep();
-        // The input method's text is gone with its composition.
-        QInputMethodEvent ended;
-        LineEdit::inputMethodEvent(&ended);
+    if (!event->commitString().isEmpty()) {
+        commitComposed(event);
         return;
     }
-    QInputMethodEvent valued(event->preeditString(), event->attributes());
-    valued.setCommitString(value, event->replacementStart(), event->replacementLength());
-    LineEdit::inputMethodEvent(&valued);
+    // A composition is shown at the start of the selection, the field unchanged until its commit.
+    if (!event->preeditString().isEmpty() && !m_composing) {
+        m_composing = place();
+        if (hasSelectedText())
+            setCursorPosition(selectionStart());
+    }
+    QInputMethodEvent shown(event->preeditString(), event->attributes());
+    LineEdit::inputMethodEvent(&shown);
+    // A composition given up leaves the selection as it was.
+    if (event->preeditString().isEmpty() && m_composing)
+        restore(*std::exchange(m_composing, std::nullopt));
 }
 
-// A drag moves the caret over the text (taking the selection away) from its entry on: whether it
-// came over a whole selected text is noted there.
+// The commit goes in as a paste over the selection the composition began with (or the one now),
+// together with the stretch the input method replaces around the caret.
+void PasteEdit::commitComposed(const QInputMethodEvent* event)
+{
+    const bool composed = m_composing.has_value();
+    const Place base = m_composing.value_or(place());
+    m_composing.reset();
+    if (composed) {
+        QInputMethodEvent ended;
+        LineEdit::inputMethodEvent(&ended);
+    }
+    const int size = static_cast<int>(text().size());
+    // The replacement counts from the caret in the text without the selection.
+    const int selected = base.end - base.start;
+    const auto inText = [&](int p) { return p < base.start ? p : p + selected; };
+    const int from = std::clamp(base.start + event->replacementStart(), 0, size - selected);
+    const int to = std::clamp(from + event->replacementLength(), from, size - selected);
+    const int start = std::min(base.start, inText(from));
+    const int end = std::max(base.end, inText(to));
+    const bool whole = base.whole || (start == 0 && end == size && size > 0);
+    if (!putIn(event->commitString(), start, end, whole))
+        restore(base);
+    if (!event->preeditString().isEmpty()) {
+        QInputMethodEvent next(event->preeditString(), event->attributes());
+        inputMethodEvent(&next);
+    }
+}
+
+// A drag moves the caret over the text (taking the selection away) from its entry on: where the
+// text stood, and whether it came over a whole selected text, is noted there.
 void PasteEdit::dragEnterEvent(QDragEnterEvent* event)
 {
-    m_dropWhole = hasSelectedText() && selectedText().size() == text().size() && event->source() != this;
+    m_dragged = event->source() != this ? std::optional<Place>(place()) : std::nullopt;
     LineEdit::dragEnterEvent(event);
 }
 
 void PasteEdit::dropEvent(QDropEvent* event)
 {
-    const bool whole = std::exchange(m_dropWhole, false);
+    const std::optional<Place> before = std::exchange(m_dragged, std::nullopt);
     const QString text = event->mimeData()->text();
     // A drag within the edit moves or copies its own text, as the line edit does it.
     if (isReadOnly() || text.isNull() || event->source() == this) {
@@ -166,10 +285,14 @@ void PasteEdit::dropEvent(QDropEvent* event)
     QDragLeaveEvent leave;
     LineEdit::dragLeaveEvent(&leave);
     const int at = cursorPositionAt(event->position().toPoint());
-    if (pasteOver(text, whole ? 0 : at, whole ? static_cast<int>(QLineEdit::text().size()) : at))
+    const bool whole = before && before->whole;
+    if (putIn(text, at, at, whole)) {
         event->acceptProposedAction();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (before)
+        restore(*before);
 }
 
 }  // namespace platform::ui

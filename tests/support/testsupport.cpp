@@ -90,6 +90,10 @@ const char* nameOf(PasteWay way)
         return "drop";
     case PasteWay::inputMethod:
         return "input method";
+    case PasteWay::composed:
+        return "input method's composition";
+    case PasteWay::inputMethodOverAll:
+        return "input method over the whole text";
     }
     return "?";
 }
@@ -118,7 +122,22 @@ void pasteBy(QLineEdit* edit, PasteWay way, const QString& text)
     case PasteWay::drop:
         dropText(edit, text, edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
         break;
-    case PasteWay::inputMethod: {
+    case PasteWay::inputMethod:
+    case PasteWay::inputMethodOverAll: {
+        QInputMethodEvent commit;
+        if (way == PasteWay::inputMethod)
+            commit.setCommitString(text);
+        else
+            commit.setCommitString(text, -edit->cursorPosition(), static_cast<int>(edit->text().size()));
+        QApplication::sendEvent(edit, &commit);
+        break;
+    }
+    case PasteWay::composed: {
+        // The composition grows a character at a time before it is committed.
+        for (qsizetype length = 1; length <= text.size(); ++length) {
+            QInputMethodEvent preedit(text.left(length), {});
+            QApplication::sendEvent(edit, &preedit);
+        }
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(edit, &commit);
@@ -130,19 +149,40 @@ void pasteBy(QLineEdit* edit, PasteWay way, const QString& text)
 void expectPaste(QLineEdit* edit, PasteWay way, const PasteCase& paste,
                  const platform::ui::MessageBoxRecorder& recorder)
 {
+    const bool overAll = way == PasteWay::inputMethodOverAll;
+    if ((overAll && !paste.all) || (way == PasteWay::drop && paste.selected > 0))
+        return;
     SCOPED_TRACE(testing::Message() << nameOf(way) << ": \"" << printable(QString::fromUtf8(paste.pasted)).toStdString()
                                     << "\" into \"" << paste.text << "\"" << (paste.all ? " all selected" : ""));
     edit->setText(QString::fromUtf8(paste.text));
-    edit->setCursorPosition(paste.caret);
-    if (paste.all)
+    const QString before = edit->text();
+    // An input method replacing the whole text finds the caret inside it and nothing selected.
+    edit->setCursorPosition(overAll ? static_cast<int>(before.size()) / 2 : paste.caret);
+    if (paste.all && !overAll)
         edit->selectAll();
+    else if (paste.selected > 0)
+        edit->setSelection(paste.caret, paste.selected);
+    const int caret = edit->cursorPosition();
+    const QString selected = edit->selectedText();
     const int beeps = recorder.beeps();
     pasteBy(edit, way, QString::fromUtf8(paste.pasted));
     EXPECT_EQ(edit->text().toStdString(), paste.expected);
     EXPECT_EQ(recorder.beeps() - beeps, paste.beep ? 1 : 0);
-    if (paste.beep && !paste.all) {
-        EXPECT_EQ(edit->cursorPosition(), paste.caret) << "a refused paste moved the caret";
+    if (paste.beep) {
+        EXPECT_EQ(edit->cursorPosition(), caret) << "a refused paste moved the caret";
+        EXPECT_EQ(edit->selectedText(), selected) << "a refused paste changed the selection";
     }
+    if (edit->text() == before)
+        return;
+    const auto press = [edit](QKeySequence::StandardKey key) {
+        const QKeySequence sequence(key);
+        QKeyEvent event(QEvent::KeyPress, sequence[0].key(), sequence[0].keyboardModifiers());
+        QApplication::sendEvent(edit, &event);
+    };
+    press(QKeySequence::Undo);
+    EXPECT_EQ(edit->text(), before) << "Ctrl+Z did not take the paste back";
+    press(QKeySequence::Redo);
+    EXPECT_EQ(edit->text().toStdString(), paste.expected) << "the redo key did not give the paste again";
 }
 
 QString xdotool(const QStringList& arguments)

@@ -47,18 +47,23 @@ void dropText(QWidget* target, const QString& text, QPoint at = QPoint(2, 5));
 // A text for a test's log: control characters as \xNN.
 QString printable(const QString& text);
 
-// The ways a user pastes a text into a line edit.
-enum class PasteWay { ctrlV, shiftInsert, contextMenu, drop, inputMethod };
-inline constexpr PasteWay kPasteWays[] = {PasteWay::ctrlV, PasteWay::shiftInsert, PasteWay::contextMenu,
-                                          PasteWay::drop, PasteWay::inputMethod};
+// The ways a user pastes a text into a line edit. An input method commits its text at once, or
+// composes it first (a preedit, then the commit), or replaces the whole text with it (the caret
+// inside, nothing selected: a paste over the whole value).
+enum class PasteWay { ctrlV, shiftInsert, contextMenu, drop, inputMethod, composed, inputMethodOverAll };
+inline constexpr PasteWay kPasteWays[] = {PasteWay::ctrlV,       PasteWay::shiftInsert, PasteWay::contextMenu,
+                                          PasteWay::drop,        PasteWay::inputMethod, PasteWay::composed,
+                                          PasteWay::inputMethodOverAll};
 const char* nameOf(PasteWay way);
 // Pastes `text` into the line edit by `way`, over its selection or at its caret as they stand: from
 // the clipboard by the keys or the context menu, dragged from elsewhere and dropped at the caret
-// (the drag coming over the selection), or committed by an input method.
+// (the drag coming over the selection), or by an input method.
 void pasteBy(QLineEdit* edit, PasteWay way, const QString& text);
 
-// A paste into a line edit showing `text` with its caret at `caret` or all of it selected, and
-// what it gives: the text shown after it and whether it is refused with a beep.
+// A paste into a line edit showing `text` with its caret at `caret` or all of it selected (or
+// `selected` characters from the caret on), and what it gives: the text shown after it and whether
+// it is refused with a beep. Over the whole value it is also given by an input method replacing
+// the whole text; over part of it, it is not dropped (a drop goes in at its point).
 struct PasteCase {
     const char* text;
     int caret;
@@ -66,9 +71,11 @@ struct PasteCase {
     const char* pasted;  // UTF-8
     const char* expected;
     bool beep;
+    int selected = 0;
 };
-// Pastes by `way` and checks the text shown, the beeps `recorder` counts (one for a refusal, none
-// otherwise) and, for a refusal at the caret, that the caret stays.
+// Pastes by `way` and checks the text shown and the beeps `recorder` counts (one for a refusal,
+// none otherwise); a refusal leaves the caret and the selection, and a text taken is undone by
+// Ctrl+Z and given again by the redo key.
 void expectPaste(QLineEdit* edit, PasteWay way, const PasteCase& paste,
                  const platform::ui::MessageBoxRecorder& recorder);
 

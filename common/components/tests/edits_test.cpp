@@ -73,8 +73,9 @@ TEST(NewMaskEdit, TypingOverTheMask)
 }
 
 // Every way text comes in other than a typed key, each as the user gives it. An input method may
-// also replace the whole text, wherever the caret is and with nothing selected.
-enum class Way { CtrlV, ContextMenu, InputMethod, Drop, ShiftInsert, InputMethodOverAll };
+// also replace the whole text, wherever the caret is and with nothing selected, or compose its text
+// before it commits it.
+enum class Way { CtrlV, ContextMenu, InputMethod, Drop, ShiftInsert, InputMethodOverAll, Composed };
 
 void bring(QLineEdit& edit, Way way, const QString& text)
 {
@@ -95,15 +96,14 @@ void bring(QLineEdit& edit, Way way, const QString& text)
         ASSERT_TRUE(tarselsa::test::pasteThroughContextMenu(&edit));
         break;
     case Way::InputMethod:
-    case Way::InputMethodOverAll: {
-        QInputMethodEvent composed;
-        if (way == Way::InputMethod)
-            composed.setCommitString(text);
-        else
-            composed.setCommitString(text, -edit.cursorPosition(), static_cast<int>(edit.text().size()));
-        QApplication::sendEvent(&edit, &composed);
+        tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::inputMethod, text);
         break;
-    }
+    case Way::InputMethodOverAll:
+        tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::inputMethodOverAll, text);
+        break;
+    case Way::Composed:
+        tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::composed, text);
+        break;
     }
 }
 
@@ -141,8 +141,11 @@ TEST(NewMaskEdit, PastedTextGoesInAsTheUserMeansIt)
         {"### ###,###", "433925000", 0, 0, "868300000", "868 300,000", 11, true},
         {"### ###,###", "433925000", 4, 0, "300,000", "433 300,000", 11, false},
         {"xx xx", "0000", 0, 0, "1a 2b", "1a 2b", 5, false},
+        // Part of the text selected is no whole value: the text goes in from the selection's start.
+        {"### ###,###", "433925000", 1, 2, "7", "473 925,000", 2, false},
+        {"xx xx", "0000", 1, 2, "a", "0a 00", 3, false},
     };
-    for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::InputMethod}) {
+    for (const Way way : {Way::CtrlV, Way::ContextMenu, Way::InputMethod, Way::Composed}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "way " << int(way) << ", " << c.mask << " at " << c.caret << ": "
                                             << c.clip);
@@ -274,7 +277,7 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
     };
     for (const Case& c : cases) {
         for (const Way way : {Way::CtrlV, Way::ShiftInsert, Way::ContextMenu, Way::Drop, Way::InputMethod,
-                              Way::InputMethodOverAll}) {
+                              Way::InputMethodOverAll, Way::Composed}) {
             // A drop lands at the beginning, or over the whole text the drag came over. Every value
             // over the whole text is also given by an input method replacing it.
             const bool overAll = way == Way::InputMethodOverAll;
@@ -316,15 +319,24 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
             edit->setCursorPosition(caret);
             if (c.wholeText && !overAll)
                 edit->selectAll();
+            const QString selected = edit->selectedText();
             boxes.clear();
             bring(*edit, way, QString::fromUtf8(c.clip));
             EXPECT_EQ(edit->text().toStdString(), c.expected);
             EXPECT_EQ(boxes.beeps(), c.beep ? 1 : 0);
-            if (way != Way::Drop) {
+            if (way != Way::Drop || c.beep) {
                 EXPECT_EQ(edit->cursorPosition(), overAll && (c.beep || !*c.clip) ? caret : c.expectedCaret);
             }
             if (c.beep) {
                 EXPECT_EQ(edit->text(), before);
+                EXPECT_EQ(edit->selectedText(), selected) << "a refused text changed the selection";
+            }
+            // A text taken is an undo step of its own.
+            if (edit->text() != before) {
+                QTest::keySequence(edit.get(), QKeySequence::Undo);
+                EXPECT_EQ(edit->text(), before) << "Ctrl+Z did not take the text back";
+                QTest::keySequence(edit.get(), QKeySequence::Redo);
+                EXPECT_EQ(edit->text().toStdString(), c.expected) << "the redo key did not give it again";
             }
             if (!*c.clip && c.wholeText && !overAll && way != Way::Drop) {
                 EXPECT_EQ(edit->selectedText(), before) << "nothing to paste took the selection away";
@@ -333,8 +345,9 @@ TEST(NewMaskEdit, APastedValueNeverLandsInOtherDigits)
     }
 }
 
-// A key pressed with Ctrl or Meta is a command: it types nothing, whatever letter its event carries.
-TEST(NewMaskEdit, AKeyWithCtrlOrMetaTypesNothing)
+// A key pressed with Ctrl, Alt or Meta is a command: it types nothing, whatever letter its event
+// carries; an Alt key that opens no menu beeps (Alt+F typed "F" into a HEX code).
+TEST(NewMaskEdit, AKeyWithCtrlAltOrMetaTypesNothing)
 {
     cctest::app();
     platform::ui::MessageBoxRecorder boxes([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
@@ -344,20 +357,21 @@ TEST(NewMaskEdit, AKeyWithCtrlOrMetaTypesNothing)
     for (NewMaskEdit* edit : {&letters, static_cast<NewMaskEdit*>(&key)}) {
         for (const Qt::KeyboardModifiers modifiers :
              {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier,
-              Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-            for (const auto& [key, letter] : {std::pair{Qt::Key_B, 'b'}, std::pair{Qt::Key_5, '5'}}) {
+              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+            for (const auto& [key, letter] : {std::pair{Qt::Key_B, 'b'}, std::pair{Qt::Key_F, 'f'}}) {
                 SCOPED_TRACE(testing::Message() << edit->getMask().toStdString() << " " << letter << " with "
                                                 << modifiers.toInt());
                 edit->setText(QStringLiteral("ABCD"));
                 const QString before = edit->text();
                 edit->setCursorPosition(0);
+                boxes.clear();
                 QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(QLatin1Char(letter)));
                 QApplication::sendEvent(edit, &press);
                 EXPECT_EQ(edit->text(), before);
+                EXPECT_EQ(boxes.beeps(), modifiers == Qt::AltModifier ? 1 : 0);
             }
         }
     }
-    EXPECT_EQ(boxes.beeps(), 0);
 }
 
 // Backspace and Delete clear by their own change only: one character pasted, dropped or composed

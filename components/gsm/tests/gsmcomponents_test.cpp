@@ -1122,12 +1122,61 @@ TEST_F(GsmTest, APasteGoesInWholeOrIsRefusedWithABeep)
         {port, {"443", 0, true, "8080\n", "8080", false}},
         {port, {"80", 2, false, "80", "8080", false}},
         {port, {"443", 0, true, "\r\n", "443", true}},
+        // Part of the text selected is no whole value.
+        {apn, {"internet", 1, false, "X", "iXernet", false, 2}},
+        {port, {"8080", 1, false, "4", "840", false, 2}},
+        // A text loaded longer than the field may be shortened by a paste, not lengthened.
+        {apn, {"internet.operator.example.com.rux", 0, false, "apn", "apn.operator.example.com.rux", false, 8}},
+        {apn, {"internet.operator.example.com.rux", 0, false, "apn.example", "internet.operator.example.com.rux", true, 8}},
+        {port, {"123456", 0, false, "7", "73456", false, 2}},
+        {port, {"123456", 6, false, "7", "123456", true}},
     };
     for (const tarselsa::test::PasteWay way : tarselsa::test::kPasteWays) {
         for (const Case& t : cases) {
             SCOPED_TRACE(names[t.edit]);
             tarselsa::test::expectPaste(edits[t.edit], way, t.paste, boxes);
         }
+    }
+}
+
+// A key with Alt types nothing ("internet" gave "internetf" by Alt+F), and a digits-only field
+// showing a text longer than its limit (a port from a parameter set) takes no letter or blank:
+// each refused with a beep. AltGr types.
+TEST_F(GsmTest, AKeyWithAltOrOneTheFieldDoesNotTakeTypesNothing)
+{
+    Gsm30 c;
+    Image image;
+    ASSERT_TRUE(c.load(image));
+    TGsmSimPage_& page = c.ctrl->Page(0);
+    page.ModeGroup().SetMode(3);
+    struct Case {
+        F field;
+        const char* text;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* typed;
+        const char* expected;
+        bool beep;
+    };
+    const Case cases[] = {
+        {F::Apn, "internet", Qt::Key_F, Qt::AltModifier, "f", "internet", true},
+        {F::Apn, "internet", Qt::Key_At, Qt::GroupSwitchModifier, "@", "internet@", false},
+        {F::Phone1, "8900", Qt::Key_F, Qt::AltModifier, "f", "8900", true},
+        {F::ServerPort, "123456", Qt::Key_A, Qt::NoModifier, "a", "123456", true},  // gave 123456a
+        {F::ServerPort, "123456", Qt::Key_Space, Qt::NoModifier, " ", "123456", true},
+        {F::ServerPort, "123456", Qt::Key_7, Qt::NoModifier, "7", "123456", true},
+        {F::ServerPort, "1234", Qt::Key_5, Qt::NoModifier, "5", "12345", false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.text << " " << t.typed);
+        QLineEdit* edit = lineEdit(page, t.field);
+        edit->setText(QString::fromLatin1(t.text));
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        const int beeps = boxes.beeps();
+        QKeyEvent press(QEvent::KeyPress, t.key, t.modifiers, QString::fromLatin1(t.typed));
+        QApplication::sendEvent(edit, &press);
+        EXPECT_EQ(edit->text().toStdString(), t.expected);
+        EXPECT_EQ(boxes.beeps() - beeps, t.beep ? 1 : 0);
     }
 }
 

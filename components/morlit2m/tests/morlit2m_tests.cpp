@@ -670,6 +670,45 @@ TEST_F(Morlit2M, KeyDialogsKeyEditTakesAPastedKey)
     }
 }
 
+// The key dialogs have no default button: Return or Enter in the key edit presses none (no read of
+// a key starts through the programmer), and the typed key stays.
+TEST_F(Morlit2M, ReturnInAKeyDialogPressesNoButton)
+{
+    Image image;
+    image.data()[66] = 0x80 | 0x01;  // two areas
+    putKey(image.data(), 1, kKeyA);
+    image.data()[133] |= 0x80;
+    ASSERT_TRUE(load(image));
+    auto* list = areas().KeyList(1);
+    const auto typeAndReturn = [](QDialog* d) {
+        auto* dlg = static_cast<TMorlit2MTouchMemoryKeyDlgBase_*>(d);
+        SCOPED_TRACE(dlg->windowTitle().toStdString());
+        for (QPushButton* button : dlg->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+        THEXValueEdit_* edit = dlg->KeyEdit()->HexEdit();
+        if (edit->isEnabled()) {
+            edit->setFocus();
+            edit->setCursorPosition(0);
+            QTest::keyClicks(edit, kKeyB);
+        }
+        const QString key = dlg->KeyEdit()->GetText();
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(edit->isEnabled() ? static_cast<QWidget*>(edit) : dlg, key);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->KeyEdit()->GetText(), key);
+        if (edit->isEnabled())
+            EXPECT_EQ(key, kKeyB);
+        dlg->CloseButton()->click();
+    };
+    dialogs.push(typeAndReturn);
+    list->AddDialog().Run();
+    dialogs.push(typeAndReturn);
+    list->EditDialog().EditKey(1);
+    dialogs.push(typeAndReturn);
+    list->CopyDialog().CopyKey(1);
+    EXPECT_EQ(dialogs.pendingSteps(), 0u);
+}
+
 TEST_F(Morlit2M, UncheckingTwoAreasMovesEverythingToAreaOne)
 {
     Image image;

@@ -88,14 +88,18 @@ TEST(UiDigitEdit, PasteOfNonDigitsOrTooManyDigitsIsRefusedWhole)
         {"1234", 0, true, " ", "1234", true},
         {"1234", 0, true, "", "1234", false},         // an empty clipboard: Ctrl+V took the selected text out
         {"1234", 2, false, "5", "1234", true},
+        {"9583", 1, false, "7", "973", false, 2},     // part of the text selected is no whole value
+        {"123456", 1, false, "7", "1756", false, 3},    // the program's longer text may be shortened
+        {"123456", 1, false, "78", "123456", true, 1},  // not lengthened
     };
     for (const tarselsa::test::PasteWay way : tarselsa::test::kPasteWays)
         for (const tarselsa::test::PasteCase& c : cases)
             tarselsa::test::expectPaste(&edit, way, c, recorder);
 }
 
-// A paste is an undo step of its own in a digit edit as in any line edit: Ctrl+Z takes back the
-// typing after it, then the paste, then what came before it (typing, a cut).
+// A paste is an undo step of its own in a digit edit as in any line edit, whichever way it came
+// in: Ctrl+Z takes back the typing after it, then the paste, then what came before it (typing, a
+// cut). An input method's text merged with the typing around it in the program's edits.
 TEST(UiDigitEdit, APasteIsAnUndoStepOfItsOwn)
 {
     test::app();
@@ -103,75 +107,156 @@ TEST(UiDigitEdit, APasteIsAnUndoStepOfItsOwn)
     DigitEdit digits(8);
     LineEdit line;
     for (QLineEdit* edit : {static_cast<QLineEdit*>(&digits), static_cast<QLineEdit*>(&line)}) {
-        SCOPED_TRACE(edit->metaObject()->className());
-        QTest::keyClicks(edit, QStringLiteral("12"));
-        tarselsa::test::pasteBy(edit, tarselsa::test::PasteWay::ctrlV, QStringLiteral("34"));
-        QTest::keyClicks(edit, QStringLiteral("5"));
-        for (const char* undone : {"1234", "12", ""}) {
-            QTest::keySequence(edit, QKeySequence::Undo);
-            EXPECT_EQ(edit->text().toStdString(), undone);
-        }
-        QTest::keyClicks(edit, QStringLiteral("67"));
-        QTest::keySequence(edit, QKeySequence::SelectAll);
-        QTest::keySequence(edit, QKeySequence::Cut);
-        tarselsa::test::pasteBy(edit, tarselsa::test::PasteWay::ctrlV, QStringLiteral("89"));
-        for (const char* undone : {"", "67"}) {
-            QTest::keySequence(edit, QKeySequence::Undo);
-            EXPECT_EQ(edit->text().toStdString(), undone);
+        for (const tarselsa::test::PasteWay way :
+             {tarselsa::test::PasteWay::ctrlV, tarselsa::test::PasteWay::contextMenu, tarselsa::test::PasteWay::drop,
+              tarselsa::test::PasteWay::inputMethod, tarselsa::test::PasteWay::composed}) {
+            // The line edit's own drop and input method are no paste of the program's edits.
+            if (edit == &line && way != tarselsa::test::PasteWay::ctrlV && way != tarselsa::test::PasteWay::contextMenu)
+                continue;
+            SCOPED_TRACE(testing::Message() << edit->metaObject()->className() << " " << tarselsa::test::nameOf(way));
+            edit->setText(QString());
+            QTest::keyClicks(edit, QStringLiteral("12"));
+            tarselsa::test::pasteBy(edit, way, QStringLiteral("34"));
+            QTest::keyClicks(edit, QStringLiteral("5"));
+            for (const char* undone : {"1234", "12", ""}) {
+                QTest::keySequence(edit, QKeySequence::Undo);
+                EXPECT_EQ(edit->text().toStdString(), undone);
+            }
+            QTest::keyClicks(edit, QStringLiteral("67"));
+            QTest::keySequence(edit, QKeySequence::SelectAll);
+            QTest::keySequence(edit, QKeySequence::Cut);
+            tarselsa::test::pasteBy(edit, way, QStringLiteral("89"));
+            for (const char* undone : {"", "67"}) {
+                QTest::keySequence(edit, QKeySequence::Undo);
+                EXPECT_EQ(edit->text().toStdString(), undone);
+            }
         }
     }
     EXPECT_EQ(recorder.beeps(), 0);
 }
 
+// Undo and redo after an input method's text leave a text the field takes and a caret inside it:
+// the next key or paste goes in as anywhere else (a typed blank gave "440\0 1", a paste a character
+// of memory never written).
+TEST(UiDigitEdit, UndoAndRedoAfterAnInputMethodsTextLeaveOnlyWhatTheFieldTakes)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit edit(5);
+    const auto commit = [&edit](const QString& text) {
+        tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::inputMethod, text);
+    };
+    const auto keys = [&edit](QKeySequence::StandardKey key) { QTest::keySequence(&edit, key); };
+    edit.setText(QString());
+    QTest::keyClicks(&edit, QStringLiteral("4"));
+    QTest::keyClick(&edit, Qt::Key_Home, Qt::ShiftModifier);
+    commit(QStringLiteral("4018"));
+    keys(QKeySequence::Undo);
+    EXPECT_EQ(edit.text(), QStringLiteral("4"));
+    keys(QKeySequence::Redo);
+    EXPECT_EQ(edit.text(), QStringLiteral("4018"));
+    EXPECT_LE(edit.cursorPosition(), edit.text().size());
+    QTest::keyClicks(&edit, QStringLiteral(" "));
+    EXPECT_EQ(edit.text(), QStringLiteral("4018"));
+    tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::ctrlV, QStringLiteral("7"));
+    EXPECT_EQ(edit.text(), QStringLiteral("40187"));
+
+    edit.setText(QString());
+    QTest::keyClicks(&edit, QStringLiteral("1"));
+    commit(QStringLiteral("2"));
+    QTest::keyClicks(&edit, QStringLiteral("3"));
+    keys(QKeySequence::Undo);
+    keys(QKeySequence::Undo);
+    keys(QKeySequence::Redo);
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+    QTest::keyClicks(&edit, QStringLiteral("3"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123"));
+    EXPECT_EQ(recorder.beeps(), 1);  // the blank
+}
+
 // On an X display: a middle click pastes the window system's selection where it clicks, by the rule
-// of Ctrl+V: without the line end at its end, or refused whole with a beep.
+// of Ctrl+V: without the line end at its end, or refused whole with a beep. A value selected goes
+// first, so the text goes in at the click point. Ctrl+Shift+Insert takes the selection too.
 TEST(UiDigitEditOnDisplay, AMiddleClickPastesTheSelectionAsCtrlVDoes)
 {
     test::app();
     MessageBoxRecorder recorder(failTest);
-    DigitEdit edit(4);
+    DigitEdit edit(6);
     edit.resize(120, 24);
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit, tarselsa::test::patienceMs()));
     struct Case {
+        const char* text;
+        bool all;
         const char* selection;
         const char* expected;
         bool beep;
     };
-    const Case cases[] = {{"56\n", "1956", false}, {"5a", "19", true}, {"567", "19", true}};
+    const Case cases[] = {{"19", false, "56\n", "1956", false},
+                          {"19", false, "5a", "19", true},
+                          {"19", false, "56789", "19", true},
+                          {"9583", true, "12", "951283", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
-        edit.setText(QStringLiteral("19"));
+        edit.setText(QString::fromLatin1(c.text));
         const int beeps = recorder.beeps();
+        // At the end, or between the two halves of a value all selected.
+        QPoint point(edit.width() - 5, edit.height() / 2);
+        if (c.all) {
+            edit.setCursorPosition(2);
+            point.setX(edit.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x());
+            edit.selectAll();
+        }
         QGuiApplication::clipboard()->setText(QString::fromLatin1(c.selection), QClipboard::Selection);
-        tarselsa::test::clickOnScreen(edit.mapToGlobal(QPoint(edit.width() - 5, edit.height() / 2)), 2);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() != QStringLiteral("19") || recorder.beeps() > beeps; },
+        tarselsa::test::clickOnScreen(edit.mapToGlobal(point), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() != QString::fromLatin1(c.text) || recorder.beeps() > beeps; },
                                     tarselsa::test::patienceMs()));
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.expected));
         EXPECT_EQ(recorder.beeps() - beeps, c.beep ? 1 : 0);
     }
+    edit.setText(QStringLiteral("19"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("56"), QClipboard::Selection);
+    QGuiApplication::clipboard()->setText(QStringLiteral("77"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == "56"; },
+                                tarselsa::test::patienceMs()));
+    QTest::keyClick(&edit, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("1956"));
 }
 
-// A key pressed with Ctrl or Meta is a command: it types nothing, whatever text its event carries,
-// in a digit edit as in any line edit of the program; without them the same key types.
-TEST(UiDigitEdit, AKeyWithCtrlOrMetaTypesNothing)
+// A key pressed with Ctrl, Alt or Meta is a command: it types nothing, whatever text its event
+// carries, in a digit edit as in any line edit of the program; an Alt key that opens no menu beeps.
+// Without them, or with AltGr (a layout's third level), the same key types.
+TEST(UiDigitEdit, AKeyWithCtrlAltOrMetaTypesNothing)
 {
     test::app();
     MessageBoxRecorder recorder(failTest);
     DigitEdit digits(8);
     LineEdit line;
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        bool types;
+        bool beep;
+    };
+    const Case cases[] = {
+        {Qt::MetaModifier, false, false},
+        {Qt::ControlModifier | Qt::AltModifier, false, false},
+        {Qt::ControlModifier, false, false},
+        {Qt::AltModifier, false, true},  // typed "5" before
+        {Qt::AltModifier | Qt::ShiftModifier, false, true},
+        {Qt::GroupSwitchModifier, true, false},
+        {Qt::NoModifier, true, false},
+    };
     for (QLineEdit* edit : {static_cast<QLineEdit*>(&digits), static_cast<QLineEdit*>(&line)}) {
-        for (const Qt::KeyboardModifiers modifiers :
-             {Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::AltModifier,
-              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers()}) {
-            SCOPED_TRACE(testing::Message() << edit->metaObject()->className() << " " << modifiers.toInt());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << edit->metaObject()->className() << " " << c.modifiers.toInt());
             edit->setText(QStringLiteral("12"));
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_5, modifiers, QStringLiteral("5"));
+            const int beeps = recorder.beeps();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_5, c.modifiers, QStringLiteral("5"));
             QApplication::sendEvent(edit, &press);
-            EXPECT_EQ(edit->text(), modifiers == Qt::NoModifier ? QStringLiteral("125") : QStringLiteral("12"));
+            EXPECT_EQ(edit->text(), c.types ? QStringLiteral("125") : QStringLiteral("12"));
+            EXPECT_EQ(recorder.beeps() - beeps, c.beep ? 1 : 0);
         }
     }
-    EXPECT_EQ(recorder.beeps(), 0);
 }
 
 TEST(UiGroupBox, RoutesEveryChangeNoticeAndTellsTheUsersFromTheProgramsChanges)
