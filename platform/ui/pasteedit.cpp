@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -66,6 +67,7 @@ PasteEdit::Place PasteEdit::place() const
     here.start = hasSelectedText() ? selectionStart() : here.caret;
     here.end = hasSelectedText() ? selectionEnd() : here.caret;
     here.whole = wholeSelected();
+    here.text = text();
     return here;
 }
 
@@ -224,6 +226,8 @@ void PasteEdit::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     // A composition is shown at the start of the selection, the field unchanged until its commit.
+    if (m_composing && m_composing->text != text())
+        m_composing.reset();  // set by the program meanwhile
     if (!event->preeditString().isEmpty() && !m_composing) {
         m_composing = place();
         if (hasSelectedText())
@@ -240,6 +244,8 @@ void PasteEdit::inputMethodEvent(QInputMethodEvent* event)
 // together with the stretch the input method replaces around the caret.
 void PasteEdit::commitComposed(const QInputMethodEvent* event)
 {
+    if (m_composing && m_composing->text != text())
+        m_composing.reset();
     const bool composed = m_composing.has_value();
     const Place base = m_composing.value_or(place());
     m_composing.reset();
@@ -262,6 +268,14 @@ void PasteEdit::commitComposed(const QInputMethodEvent* event)
         QInputMethodEvent next(event->preeditString(), event->attributes());
         inputMethodEvent(&next);
     }
+}
+
+// Leaving the field ends a composition with its preedit.
+void PasteEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        m_composing.reset();
+    LineEdit::focusOutEvent(event);
 }
 
 // A drag moves the caret over the text (taking the selection away) from its entry on: where the

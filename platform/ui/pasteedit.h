@@ -62,14 +62,16 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // The selection (or the caret, start == end) and whether it was the whole text.
+    // The selection (or the caret, start == end) in the text, and whether it was the whole text.
     struct Place {
         int start = 0;
         int end = 0;
         int caret = 0;
         bool whole = false;
+        QString text;
     };
     Place place() const;
     void restore(const Place& place);
