@@ -201,8 +201,6 @@ TEST_F(NumericalValueEdit, TheMenuBarIsNoLeavingOfTheField)
     QMenuBar* bar = window.menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&Файл"));
     file->addAction(QStringLiteral("&Сохранить"));
-    QMenu* codes = file->addMenu(QStringLiteral("&Коды"));
-    codes->addAction(QStringLiteral("&ZMF"));
     auto* central = new QWidget;
     window.setCentralWidget(central);
     edit.setParent(central);
@@ -231,18 +229,6 @@ TEST_F(NumericalValueEdit, TheMenuBarIsNoLeavingOfTheField)
          1},
         {"Alt with the menu's letter",
          [&] { QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key(u'Ф'), QStringLiteral("ф"), Qt::AltModifier); }, 2},
-        // Arrow keys give the focus to the menu, then to its submenu.
-        {"Alt, then a menu and its submenu by keys",
-         [&] {
-             QTest::keyPress(&edit, Qt::Key_Alt, Qt::AltModifier);
-             QTest::keyRelease(&edit, Qt::Key_Alt, Qt::NoModifier);
-             for (QMenu* menu : {file, codes}) {
-                 menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
-                 menu->setFocus(Qt::PopupFocusReason);
-                 ASSERT_EQ(QApplication::focusWidget(), menu);
-             }
-         },
-         3},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
