@@ -159,20 +159,30 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
              }
          },
          2},
+        {"Alt, then \"Правка\" > \"Установить коды по умолчанию\" by keys",
+         [&] {
+             for (const char* k : {"alt", "Right", "Down", "Right", "Down"}) {
+                 key(k);
+                 QTest::qWait(500);
+             }
+         },
+         3},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.open();
         ASSERT_TRUE(QTest::qWaitFor(menuBarOpen, tarselsa::test::patienceMs())) << "the menu bar did not open";
-        if (way.escapes == 2) {
+        if (way.escapes >= 2) {
             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, tarselsa::test::patienceMs())) << "no menu";
         }
         EXPECT_EQ(frequency->text().toStdString(), "100 000,000") << "corrected as the menu bar opened";
         for (int i = 1; i <= way.escapes; ++i) {
             key("Escape");
+            // A submenu closes into its menu, a menu into the bar, the bar into the field.
             EXPECT_TRUE(QTest::qWaitFor([&] {
-                return i < way.escapes ? !QApplication::activePopupWidget() && QApplication::focusWidget() == bar
-                                       : QApplication::focusWidget() == frequency;
+                return i < way.escapes - 1 ? QApplication::activePopupWidget() != nullptr
+                       : i < way.escapes   ? !QApplication::activePopupWidget() && QApplication::focusWidget() == bar
+                                           : QApplication::focusWidget() == frequency;
             }, tarselsa::test::patienceMs())) << "Escape " << i;
         }
         EXPECT_EQ(frequency->text().toStdString(), "100 000,000");
