@@ -38,16 +38,22 @@ struct Shown {
     QPoint centre;
 };
 
-// On a busy machine the window manager may place a window a moment after it is shown and active:
-// wait until its frame has stood still for a while (a second at most).
-void settled(QWidget* w)
+// How far a dialog's centre may be from its window's on the X display (the frames' borders).
+constexpr int kSlackOnDisplay = 40;
+
+// The window manager frames and places a window a moment after it is shown and active, the later
+// the busier the machine: waits, as long as the build allows, until the dialog is framed and
+// centred on the window it was given. False when it never is.
+bool placedOverItsWindow(QWidget* w)
 {
-    QRect last = w->frameGeometry();
-    for (int still = 0, tries = 0; still < 3 && tries < 40; ++tries) {
-        QTest::qWait(25);
-        still = w->frameGeometry() == last ? still + 1 : 0;
-        last = w->frameGeometry();
-    }
+    const QWidget* window = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return QTest::qWaitFor(
+        [&] {
+            return w->frameGeometry() != w->geometry() &&
+                   (!window || (w->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <=
+                                   kSlackOnDisplay);
+        },
+        tarselsa::test::patienceMs());
 }
 
 Shown shownOf(QWidget* w)
@@ -97,7 +103,7 @@ private:
         if (!m_picture.isEmpty()) {
             m_busy = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs())) << box->text().toStdString();
-            settled(box);
+            EXPECT_TRUE(placedOverItsWindow(box)) << box->text().toStdString();
             m_busy = false;
         }
         shown.push_back(shownOf(box));
@@ -348,14 +354,21 @@ protected:
         second = app->Frames()[1];
         second->setGeometry(1000, 330, 900, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(second, tarselsa::test::patienceMs()));
-        // Placed by the window manager.
-        (void)QTest::qWaitFor([this] { return second->geometry().topLeft() == QPoint(1000, 330); });
+        // Both placed by the window manager, as their title bars are clicked.
+        const std::pair<QWidget*, QPoint> places[] = {{first, {10, 40}}, {second, {1000, 330}}};
+        for (const auto& place : places)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return place.first->geometry().topLeft() == place.second; },
+                                        tarselsa::test::patienceMs()))
+                << "the window manager did not put the window at " << place.second.x() << ", " << place.second.y();
         clickTitleBar(second);
     }
 
     // A click on the window's title bar, which the window manager answers by making it active.
     static void clickTitleBar(QWidget* window)
     {
+        ASSERT_TRUE(QTest::qWaitFor([window] { return window->frameGeometry().top() < window->geometry().top(); },
+                                    tarselsa::test::patienceMs()))
+            << "the window manager gave the window no title bar";
         const QRect frame = window->frameGeometry();
         clickOnScreen({frame.center().x(), (frame.top() + window->geometry().top()) / 2});
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs()));
@@ -367,7 +380,7 @@ protected:
     {
         dialogs->push([&into, picture, answer](QDialog* d) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, tarselsa::test::patienceMs())) << d->windowTitle().toStdString();
-            settled(d);
+            EXPECT_TRUE(placedOverItsWindow(d)) << d->windowTitle().toStdString();
             into.push_back(shownOf(d));
             saveScreen(picture + QStringLiteral("-screen.png"));
             EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("dialog-parents/%1.png").arg(picture)));
@@ -377,7 +390,7 @@ protected:
                 d->reject();
         });
     }
-    static void expectOverOnDisplay(const Shown& shown, QWidget* window) { expectOver(shown, window, 40); }
+    static void expectOverOnDisplay(const Shown& shown, QWidget* window) { expectOver(shown, window, kSlackOnDisplay); }
 
     // Once nothing modal is left: `window` is the active window.
     static void expectActiveOnDisplay(QWidget* window)

@@ -395,8 +395,12 @@ TEST(UiMessageBoxOnDisplay, CtrlCCopiesTheCaptionAndTheWholeText)
             return;
         }
         EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs()));
-        // Framed by the window manager.
-        (void)QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); }, 2000);
+        // Framed and placed by the window manager, later the busier the machine.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); },
+                                    tarselsa::test::patienceMs()))
+            << "the window manager did not frame the box";
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->screen()->availableGeometry().contains(box->frameGeometry()); },
+                                    tarselsa::test::patienceMs()));
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         tarselsa::test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
