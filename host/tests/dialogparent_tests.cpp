@@ -41,6 +41,10 @@ struct Shown {
 // How far a dialog's centre may be from its window's on the X display (the frames' borders).
 constexpr int kSlackOnDisplay = 40;
 
+using tarselsa::test::clickOnScreen;
+using tarselsa::test::frameOnScreen;
+using tarselsa::test::xdotool;
+
 // The window manager frames and places a window a moment after it is shown and active, the later
 // the busier the machine: waits, as long as the build allows, until the dialog is framed and
 // centred on the window it was given. False when it never is.
@@ -49,16 +53,16 @@ bool placedOverItsWindow(QWidget* w)
     const QWidget* window = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     return QTest::qWaitFor(
         [&] {
-            return w->frameGeometry() != w->geometry() &&
-                   (!window || (w->frameGeometry().center() - window->frameGeometry().center()).manhattanLength() <=
-                                   kSlackOnDisplay);
+            const QRect frame = frameOnScreen(w);
+            return frame != w->geometry() &&
+                   (!window || (frame.center() - frameOnScreen(window).center()).manhattanLength() <= kSlackOnDisplay);
         },
         tarselsa::test::patienceMs());
 }
 
 Shown shownOf(QWidget* w)
 {
-    return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, w->frameGeometry().center()};
+    return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, frameOnScreen(w).center()};
 }
 
 // The whole screen as the window system shows it, into the test output.
@@ -69,9 +73,6 @@ void saveScreen(const QString& name)
         return;
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file)) << file.toStdString();
 }
-
-using tarselsa::test::clickOnScreen;
-using tarselsa::test::xdotool;
 
 // Answers each real message box that comes up with the next button, noting where it came up.
 // `onDisplay`: the box is first waited for until the window manager has made it active, the screen
@@ -155,7 +156,7 @@ protected:
     {
         SCOPED_TRACE(shown.title.toStdString());
         EXPECT_EQ(shown.parent, window);
-        const QPoint off = shown.centre - window->frameGeometry().center();
+        const QPoint off = shown.centre - frameOnScreen(window).center();
         EXPECT_LE(off.manhattanLength(), slack) << "off by " << off.x() << ", " << off.y();
     }
     void expectActive(QWidget* window)
@@ -366,10 +367,10 @@ protected:
     // A click on the window's title bar, which the window manager answers by making it active.
     static void clickTitleBar(QWidget* window)
     {
-        ASSERT_TRUE(QTest::qWaitFor([window] { return window->frameGeometry().top() < window->geometry().top(); },
+        ASSERT_TRUE(QTest::qWaitFor([window] { return frameOnScreen(window).top() < window->geometry().top(); },
                                     tarselsa::test::patienceMs()))
             << "the window manager gave the window no title bar";
-        const QRect frame = window->frameGeometry();
+        const QRect frame = frameOnScreen(window);
         clickOnScreen({frame.center().x(), (frame.top() + window->geometry().top()) / 2});
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs()));
     }
