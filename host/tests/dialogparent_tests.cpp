@@ -118,7 +118,8 @@ private:
             button->click();
         } else {
             saveScreen(QStringLiteral("%1-box%2.png").arg(m_picture).arg(shown.size()));
-            clickOnScreen(button->mapToGlobal(button->rect().center()));
+            // From the box's place: its mapping to the screen may still hold where it was made.
+            clickOnScreen(box->geometry().topLeft() + button->mapTo(box, button->rect().center()));
         }
     }
 
