@@ -145,9 +145,9 @@ TEST_F(SerialPortTest, ReadTimeouts)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(15000));
     EXPECT_EQ(buffer[2], 3);
 
-    // The stop byte ends the read; what follows stays for the next read.
+    // The stop byte ends the read; what follows stays for the next read. One write to the
+    // terminal reaches the port whole, so the read takes the bytes after the stop byte with it.
     pty.send({0xFD, 0x2A, 0x55, 0x7F, 0xFE, 0xFD, 0x2A});
-    ::usleep(50000);
     EXPECT_EQ(port.Read(buffer, sizeof buffer, 0xFE), 5u);
     EXPECT_EQ(buffer[4], 0xFE);
     EXPECT_EQ(port.Read(buffer, 1), 1u);

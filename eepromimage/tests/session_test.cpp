@@ -598,7 +598,7 @@ TEST_F(Session, TouchMemoryKeyReading)
     session.WriteSector(248, zeros, 8);
     TTimer_ timer;
     std::vector<unsigned char> window(8, 0);
-    while (window == std::vector<unsigned char>(8, 0) && timer.GetMilliseconds() < 5000) {
+    while (window == std::vector<unsigned char>(8, 0) && timer.GetMilliseconds() < std::uint64_t(tarselsa::test::patienceMs())) {
         const auto sector = session.ReadSector(248, 8);
         ASSERT_TRUE(sector);
         ASSERT_EQ(sector->GetEEPROMSectorSize(), 8u);

@@ -38,21 +38,31 @@ struct Shown {
     QPoint centre;
 };
 
-// On a busy machine the window manager may place a window a moment after it is shown and active:
-// wait until its frame has stood still for a while (a second at most).
-void settled(QWidget* w)
+// How far a dialog's centre may be from its window's on the X display (the frames' borders).
+constexpr int kSlackOnDisplay = 40;
+
+using tarselsa::test::clickOnScreen;
+using tarselsa::test::frameOnScreen;
+using tarselsa::test::xdotool;
+
+// The window manager frames and places a window a moment after it is shown and active, the later
+// the busier the machine: waits, as long as the build allows, until the dialog is framed and
+// centred on the window it was given. False when it never is.
+bool placedOverItsWindow(QWidget* w)
 {
-    QRect last = w->frameGeometry();
-    for (int still = 0, tries = 0; still < 3 && tries < 40; ++tries) {
-        QTest::qWait(25);
-        still = w->frameGeometry() == last ? still + 1 : 0;
-        last = w->frameGeometry();
-    }
+    const QWidget* window = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return QTest::qWaitFor(
+        [&] {
+            const QRect frame = frameOnScreen(w);
+            return frame != w->geometry() &&
+                   (!window || (frame.center() - frameOnScreen(window).center()).manhattanLength() <= kSlackOnDisplay);
+        },
+        tarselsa::test::patienceMs());
 }
 
 Shown shownOf(QWidget* w)
 {
-    return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, w->frameGeometry().center()};
+    return {w->windowTitle(), w->parentWidget() ? w->parentWidget()->window() : nullptr, frameOnScreen(w).center()};
 }
 
 // The whole screen as the window system shows it, into the test output.
@@ -63,9 +73,6 @@ void saveScreen(const QString& name)
         return;
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file)) << file.toStdString();
 }
-
-using tarselsa::test::clickOnScreen;
-using tarselsa::test::xdotool;
 
 // Answers each real message box that comes up with the next button, noting where it came up.
 // `onDisplay`: the box is first waited for until the window manager has made it active, the screen
@@ -97,7 +104,7 @@ private:
         if (!m_picture.isEmpty()) {
             m_busy = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs())) << box->text().toStdString();
-            settled(box);
+            EXPECT_TRUE(placedOverItsWindow(box)) << box->text().toStdString();
             m_busy = false;
         }
         shown.push_back(shownOf(box));
@@ -111,7 +118,8 @@ private:
             button->click();
         } else {
             saveScreen(QStringLiteral("%1-box%2.png").arg(m_picture).arg(shown.size()));
-            clickOnScreen(button->mapToGlobal(button->rect().center()));
+            // From the box's place: its mapping to the screen may still hold where it was made.
+            clickOnScreen(box->geometry().topLeft() + button->mapTo(box, button->rect().center()));
         }
     }
 
@@ -149,7 +157,7 @@ protected:
     {
         SCOPED_TRACE(shown.title.toStdString());
         EXPECT_EQ(shown.parent, window);
-        const QPoint off = shown.centre - window->frameGeometry().center();
+        const QPoint off = shown.centre - frameOnScreen(window).center();
         EXPECT_LE(off.manhattanLength(), slack) << "off by " << off.x() << ", " << off.y();
     }
     void expectActive(QWidget* window)
@@ -348,15 +356,22 @@ protected:
         second = app->Frames()[1];
         second->setGeometry(1000, 330, 900, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(second, tarselsa::test::patienceMs()));
-        // Placed by the window manager.
-        (void)QTest::qWaitFor([this] { return second->geometry().topLeft() == QPoint(1000, 330); });
+        // Both placed by the window manager, as their title bars are clicked.
+        const std::pair<QWidget*, QPoint> places[] = {{first, {10, 40}}, {second, {1000, 330}}};
+        for (const auto& place : places)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return place.first->geometry().topLeft() == place.second; },
+                                        tarselsa::test::patienceMs()))
+                << "the window manager did not put the window at " << place.second.x() << ", " << place.second.y();
         clickTitleBar(second);
     }
 
     // A click on the window's title bar, which the window manager answers by making it active.
     static void clickTitleBar(QWidget* window)
     {
-        const QRect frame = window->frameGeometry();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return frameOnScreen(window).top() < window->geometry().top(); },
+                                    tarselsa::test::patienceMs()))
+            << "the window manager gave the window no title bar";
+        const QRect frame = frameOnScreen(window);
         clickOnScreen({frame.center().x(), (frame.top() + window->geometry().top()) / 2});
         ASSERT_TRUE(QTest::qWaitForWindowActive(window, tarselsa::test::patienceMs()));
     }
@@ -367,7 +382,7 @@ protected:
     {
         dialogs->push([&into, picture, answer](QDialog* d) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, tarselsa::test::patienceMs())) << d->windowTitle().toStdString();
-            settled(d);
+            EXPECT_TRUE(placedOverItsWindow(d)) << d->windowTitle().toStdString();
             into.push_back(shownOf(d));
             saveScreen(picture + QStringLiteral("-screen.png"));
             EXPECT_TRUE(platform::ui::renderToTestOutput(d, QStringLiteral("dialog-parents/%1.png").arg(picture)));
@@ -377,7 +392,7 @@ protected:
                 d->reject();
         });
     }
-    static void expectOverOnDisplay(const Shown& shown, QWidget* window) { expectOver(shown, window, 40); }
+    static void expectOverOnDisplay(const Shown& shown, QWidget* window) { expectOver(shown, window, kSlackOnDisplay); }
 
     // Once nothing modal is left: `window` is the active window.
     static void expectActiveOnDisplay(QWidget* window)

@@ -810,8 +810,9 @@ TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
     writeFile(path("sub/a rather longer name of an image.dmp"), QByteArray(2048, '1'));
     writeFile(path("sub/b.tsl"), "[Params]\n");
     inOpenDialogsList(path("a.dmp"), [&](QFileDialog* dialog, QTreeView* view) {
-        ASSERT_FALSE(listed(dialog, QStringLiteral("a.dmp"), 0).isEmpty());
-        QTest::qWait(50);
+        // The list in, its sizes too, and the columns fitted to it.
+        ASSERT_FALSE(listed(dialog, QStringLiteral("a.dmp"), 1).isEmpty());
+        flushEvents();
         QHeaderView* header = view->header();
         // The name and size columns made wider by their edges in the header.
         const struct {
@@ -832,7 +833,15 @@ TEST_F(RealFileDialog, DraggedColumnKeepsItsWidth)
         dialog->setDirectory(path(QStringLiteral("sub")));
         ASSERT_FALSE(listed(dialog, QStringLiteral("b.tsl"), 0).isEmpty());
         chooseType(dialog, 1);
-        QTest::qWait(100);
+        // The list down to the images, and the columns fitted again.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QModelIndex root = view->rootIndex();
+                return view->model()->rowCount(root) == 1 &&
+                       view->model()->index(0, 0, root).data().toString().endsWith(QLatin1String(".dmp"));
+            },
+            tarselsa::test::patienceMs()));
+        flushEvents();
         EXPECT_EQ(header->sectionSize(0), dragged[0]);
         EXPECT_EQ(header->sectionSize(1), dragged[1]);
         view->resizeColumnToContents(3);

@@ -1,14 +1,14 @@
 // main() of every test program: points the tests at the build's folders and the headless window
 // system, whether they run under ctest or by hand. The tests on the X display (suites named
-// "...OnDisplay") run only on a display given to them on purpose; everywhere else they are skipped
-// and nothing is sent to any display.
+// "...OnDisplay") run only on a display named to them on purpose; everywhere else each is skipped,
+// or failed where a display was promised, and nothing is sent to any display.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -23,74 +23,35 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 
 namespace {
 
-// The exit code of a program whose tests cannot run here (ctest counts it as skipped).
-constexpr int kSkipped = 77;
-
-// The tests that need the X display, as a test filter.
-constexpr const char* kDisplayTests = "*OnDisplay.*:*OnDisplay/*";
-
-// True when an X server answers at $DISPLAY.
-bool displayAnswers()
+// True when an X server answers at `display`.
+bool answers(const char* display)
 {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool answered = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    return answers;
+    return answered;
 }
 
-// A test filter's pattern: '*' any run of characters, '?' one character.
-bool globMatches(std::string_view pattern, std::string_view name)
-{
-    if (pattern.empty())
-        return name.empty();
-    if (pattern.front() == '*')
-        return globMatches(pattern.substr(1), name) || (!name.empty() && globMatches(pattern, name.substr(1)));
-    return !name.empty() && (pattern.front() == '?' || pattern.front() == name.front()) &&
-           globMatches(pattern.substr(1), name.substr(1));
-}
+// Stops every display test before its set-up: skipped (ctest counts it so), or failed when `fail`.
+class DisplayGate : public testing::EmptyTestEventListener {
+public:
+    DisplayGate(std::string why, bool fail) : m_why(std::move(why)), m_fail(fail) {}
 
-bool anyMatches(std::string_view patterns, std::string_view name)
-{
-    for (std::size_t start = 0; start <= patterns.size();) {
-        const std::size_t end = std::min(patterns.find(':', start), patterns.size());
-        if (globMatches(patterns.substr(start, end - start), name))
-            return true;
-        start = end + 1;
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        const std::string_view suite = test.test_suite_name();
+        if (!suite.ends_with("OnDisplay") && suite.find("OnDisplay/") == std::string_view::npos)
+            return;
+        tarselsa::test::application();  // the fixture, made before it is stopped, may hold widgets
+        if (m_fail)
+            FAIL() << m_why;
+        GTEST_SKIP() << m_why;
     }
-    return false;
-}
 
-// Whether the filter ("positive[-negative]", patterns separated by ':') runs the test.
-bool filterRuns(std::string_view filter, std::string_view name)
-{
-    const std::size_t dash = filter.find('-');
-    std::string_view positive = filter.substr(0, dash);
-    if (positive.empty())
-        positive = "*";
-    return anyMatches(positive, name) && (dash == std::string_view::npos || !anyMatches(filter.substr(dash + 1), name));
-}
-
-// What the run's filter selects: display tests, other tests.
-struct Selection {
-    bool display = false;
-    bool other = false;
+private:
+    std::string m_why;
+    bool m_fail;
 };
-
-Selection selected()
-{
-    const std::string filter = GTEST_FLAG_GET(filter);
-    Selection selection;
-    const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
-    for (int s = 0; s < tests.total_test_suite_count(); ++s) {
-        const testing::TestSuite& suite = *tests.GetTestSuite(s);
-        for (int t = 0; t < suite.total_test_count(); ++t) {
-            const std::string name = std::string(suite.name()) + '.' + suite.GetTestInfo(t)->name();
-            if (filterRuns(filter, name))
-                (anyMatches(kDisplayTests, name) ? selection.display : selection.other) = true;
-        }
-    }
-    return selection;
-}
 
 }  // namespace
 
@@ -106,43 +67,24 @@ int main(int argc, char** argv)
     // display, $DISPLAY included, is never used: the run goes on the headless window system.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const char* given = std::getenv(tarselsa::test::kDisplayVariable);
-    const bool onDisplay = platform && std::strncmp(platform, "xcb", 3) == 0 && given && *given;
-    if (onDisplay) {
+    const bool onX = platform && std::strncmp(platform, "xcb", 3) == 0;
+    const bool named = onX && given && *given;
+    unsetenv("WAYLAND_DISPLAY");
+    if (named && answers(given)) {
         setenv("DISPLAY", given, 1);
-    } else {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        // The headless window system shows one 1920 x 1080 screen, room for a frame at its full size.
-        if (!platform || std::strncmp(platform, "offscreen:", 10) != 0)
-            setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARSELSA_TEST_SCREEN_CONFIG, 1);
+        return RUN_ALL_TESTS();
     }
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
+    unsetenv("DISPLAY");
+    // The headless window system shows one 1920 x 1080 screen, room for a frame at its full size.
+    if (!platform || std::strncmp(platform, "offscreen:", 10) != 0)
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARSELSA_TEST_SCREEN_CONFIG, 1);
 
-    const bool required = std::getenv("TARSELSA_DISPLAY_REQUIRED") != nullptr;
-    const Selection selection = selected();
-    if (!selection.display)
-        return RUN_ALL_TESTS();
-    if (onDisplay && displayAnswers())
-        return RUN_ALL_TESTS();
-    // Failed where scripts/test.sh promised the display, else skipped.
-    const char* outcome = required ? "Failed" : "Skipped";
-    if (onDisplay)
-        std::printf("%s: these tests need the X display scripts/test.sh starts (Xvfb with openbox); no X server "
-                    "answers at %s=%s.\n",
-                    outcome, tarselsa::test::kDisplayVariable, given);
-    else
-        std::printf("%s: these tests need the X display scripts/test.sh starts (Xvfb with openbox), or one named by "
-                    "%s for ctest -L display; none was given, and no other display is used.\n",
-                    outcome, tarselsa::test::kDisplayVariable);
-    if (required)
-        return 1;
-    if (!selection.other)
-        return kSkipped;
-    // The other tests run without them.
-    std::string filter = GTEST_FLAG_GET(filter);
-    filter += filter.find('-') == std::string::npos ? "-" : ":";
-    filter += kDisplayTests;
-    GTEST_FLAG_SET(filter, filter);
+    // A display named and dead fails its tests, as does none where scripts/test.sh promised one.
+    std::string why = "these tests need the X display scripts/test.sh starts (Xvfb with openbox)";
+    why += named ? std::string("; no X server answers at ") + tarselsa::test::kDisplayVariable + '=' + given + '.'
+                 : std::string(", or one named by ") + tarselsa::test::kDisplayVariable +
+                       " to ctest -L display, which starts them on the X platform; no other display is used.";
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new DisplayGate(why, named || std::getenv("TARSELSA_DISPLAY_REQUIRED") != nullptr));
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
+
 #include "platform/ui/language.h"
 #include "platform/ui/messageboxrecorder.h"
 
@@ -205,6 +210,30 @@ void clickOnScreen(QPoint at, int button)
 {
     xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
              QString::number(button)});
+}
+
+QRect frameOnScreen(const QWidget* window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->windowHandle())
+        return window->geometry();
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return window->geometry();
+    xcb_get_property_reply_t* extents = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(atom);
+    QMargins frame;
+    if (extents && extents->format == 32 && xcb_get_property_value_length(extents) == 16) {
+        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(extents));  // left, right, top, bottom
+        frame = QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
+    }
+    std::free(extents);
+    return window->geometry().marginsAdded(frame);
 }
 
 int runRegsvr(const QStringList& args, QString* errorOutput)

@@ -3,6 +3,7 @@
 // test waits, a context menu's paste, the X display's keys and clicks, and the registration tool.
 #include <QApplication>
 #include <QPoint>
+#include <QRect>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
@@ -86,6 +87,10 @@ void expectPaste(QLineEdit* edit, PasteWay way, const PasteCase& paste,
 QString xdotool(const QStringList& arguments);
 // A click of mouse button `button` (1 left, 3 right) at a point of the screen, through the X server.
 void clickOnScreen(QPoint at, int button = 1);
+// The top-level widget's frame on the screen: its place with the frame's extents as the window
+// manager gives them (Qt's own frame geometry may never catch up on a busy machine); its place
+// alone until a window manager frames it, and off the X display.
+QRect frameOnScreen(const QWidget* window);
 
 // Runs regsvr with the arguments; its exit code (-1 when it did not end normally) and its error output.
 int runRegsvr(const QStringList& args, QString* errorOutput = nullptr);

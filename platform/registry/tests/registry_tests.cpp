@@ -1,5 +1,6 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/testregistry.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -385,7 +386,7 @@ TEST(RegistryPathTest, PathThatIsNotARegularFileIsRefusedAtOnce)
             const bool written = reg.setString(CU, kApp, "v", "x");
             return std::tuple(read, readError, written, reg.lastError(), reg.damage());
         });
-        if (calls.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        if (calls.wait_for(std::chrono::milliseconds(tarselsa::test::patienceMs())) != std::future_status::ready) {
             ADD_FAILURE() << "the registry waits on " << path;
             // A writer at the other end lets a blocked open return.
             while (calls.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)

@@ -395,14 +395,19 @@ TEST(UiMessageBoxOnDisplay, CtrlCCopiesTheCaptionAndTheWholeText)
             return;
         }
         EXPECT_TRUE(QTest::qWaitForWindowActive(box, tarselsa::test::patienceMs()));
-        // Framed by the window manager.
-        (void)QTest::qWaitFor([box] { return box->frameGeometry().size() != box->size(); }, 2000);
+        // Framed and placed by the window manager, later the busier the machine.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return tarselsa::test::frameOnScreen(box) != box->geometry(); },
+                                    tarselsa::test::patienceMs()))
+            << "the window manager did not frame the box";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [box] { return box->screen()->availableGeometry().contains(tarselsa::test::frameOnScreen(box)); },
+            tarselsa::test::patienceMs()));
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         tarselsa::test::xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
         EXPECT_TRUE(QTest::qWaitFor([clipboard] { return !clipboard->text().isEmpty(); }, tarselsa::test::patienceMs()));
         copied = clipboard->text();
-        frame = box->frameGeometry();
+        frame = tarselsa::test::frameOnScreen(box);
         screen = box->screen()->availableGeometry();
         const QString file = platform::ui::testOutputPath(QStringLiteral("message-boxes/ctrl-c-on-display.png"));
         if (!file.isEmpty()) {
