@@ -215,9 +215,10 @@ void clickOnScreen(QPoint at, int button)
 QRect frameOnScreen(const QWidget* window)
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->windowHandle())
+    xcb_connection_t* connection =
+        x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!connection || !window->windowHandle())
         return window->geometry();
-    xcb_connection_t* connection = x11->connection();
     const char name[] = "_NET_FRAME_EXTENTS";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
