@@ -42,16 +42,6 @@ using platform::ui::Icon;
 
 // ---- TNotesView_ ------------------------------------------------------------------------------
 
-void TNotesView_::keyPressEvent(QKeyEvent* event)
-{
-    if ((event->modifiers() & Qt::AltModifier) && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        platform::ui::beep();
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
 TNotesView_::TNotesView_(TTarselSADoc_* doc, QWidget* parent) : QPlainTextEdit(parent), m_doc(doc)
 {
     setFrameShape(QFrame::NoFrame);
@@ -64,6 +54,16 @@ TNotesView_::TNotesView_(TTarselSADoc_* doc, QWidget* parent) : QPlainTextEdit(p
         if (!m_loading)
             m_doc->SetModifiedFlag(true);
     });
+}
+
+void TNotesView_::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & Qt::AltModifier) && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        platform::ui::beep();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void TNotesView_::OnInitialUpdate()

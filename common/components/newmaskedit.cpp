@@ -322,10 +322,10 @@ NewMaskEdit::Change NewMaskEdit::findChange(const QString& text, int caret) cons
 void NewMaskEdit::onTextEdited(const QString& text)
 {
     // A paste, an undo or a redo puts in a text the edit has taken.
-    if (applying())
+    if (applying() || text == m_text) {
         m_text = text;
-    if (text == m_text)
         return;
+    }
     const int p = hasSelectedText() ? selectionStart() : cursorPosition();
     const bool deleted = m_lastKeyBackspace || m_lastKeyDelete;
     // A typed key: its one character stands before the caret.

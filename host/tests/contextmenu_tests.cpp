@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 
 #include "common/alarmpanels/eventcodeedit.h"
 #include "common/transmitters/frequencyedits.h"
@@ -137,6 +138,13 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
             << frequency->text().toStdString();
     };
     const auto key = [](const char* keys) { xdotool({QStringLiteral("key"), QLatin1String(keys)}); };
+    // Half a second between the keys, the program running meanwhile.
+    const auto atAPersonsPace = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys) {
+            key(k);
+            QTest::qWait(500);
+        }
+    };
     const auto menuBarOpen = [&] { return QApplication::activePopupWidget() || QApplication::focusWidget() == bar; };
 
     typeBelowTheBand();
@@ -150,23 +158,9 @@ TEST_F(ContextMenuOnDisplay, OpeningTheMenuBarIsNoLeavingOfTheField)
         {"a click on Файл", [&] { clickOnScreen(bar->mapToGlobal(bar->actionGeometry(file).center())); }, 2},
         {"Alt", [&] { key("alt"); }, 1},
         // An arrow key that moves in a menu gives the menu the focus (gave 146 000,000 with a beep).
-        {"Alt, Down, Down at a person's pace",
-         [&] {
-             // Half a second between the keys, the program running meanwhile.
-             for (const char* k : {"alt", "Down", "Down"}) {
-                 key(k);
-                 QTest::qWait(500);
-             }
-         },
-         2},
+        {"Alt, Down, Down at a person's pace", [&] { atAPersonsPace({"alt", "Down", "Down"}); }, 2},
         {"Alt, then \"Правка\" > \"Установить коды по умолчанию\" by keys",
-         [&] {
-             for (const char* k : {"alt", "Right", "Down", "Right", "Down"}) {
-                 key(k);
-                 QTest::qWait(500);
-             }
-         },
-         3},
+         [&] { atAPersonsPace({"alt", "Right", "Down", "Right", "Down"}); }, 3},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -172,6 +173,34 @@ TEST(UiDigitEdit, UndoAndRedoAfterAnInputMethodsTextLeaveOnlyWhatTheFieldTakes)
     QTest::keyClicks(&edit, QStringLiteral("3"));
     EXPECT_EQ(edit.text(), QStringLiteral("123"));
     EXPECT_EQ(recorder.beeps(), 1);  // the blank
+}
+
+// A composition given up leaves the field as it was, its selection too; one begun before the program
+// set the text again starts over from the caret the new text has.
+TEST(UiDigitEdit, ACompositionGivenUpOrOutdatedLeavesTheFieldAsItIs)
+{
+    test::app();
+    MessageBoxRecorder recorder(failTest);
+    DigitEdit edit(8);
+    const auto preedit = [&edit](const QString& text) {
+        QInputMethodEvent event(text, {});
+        QApplication::sendEvent(&edit, &event);
+    };
+    edit.setText(QStringLiteral("9583"));
+    edit.setSelection(1, 2);
+    preedit(QStringLiteral("1"));
+    EXPECT_EQ(edit.text(), QStringLiteral("9583")) << "the composition took the selected text away";
+    preedit(QString());
+    EXPECT_EQ(edit.text(), QStringLiteral("9583"));
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("58"));
+
+    edit.selectAll();
+    preedit(QStringLiteral("1"));
+    edit.setText(QStringLiteral("12"));
+    edit.setCursorPosition(2);
+    tarselsa::test::pasteBy(&edit, tarselsa::test::PasteWay::inputMethod, QStringLiteral("3"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123")) << "the commit went over the selection of a text set since";
+    EXPECT_EQ(recorder.beeps(), 0);
 }
 
 // On an X display: a middle click pastes the window system's selection where it clicks, by the rule
